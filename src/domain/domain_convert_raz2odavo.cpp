@@ -47,6 +47,7 @@ int DomainConvertRAZ2ODAVO::ConvertRows(DomainTaskRecord& record) {
   const int status_column = DomainOptionValues::GetInt(OPTION_STATUS_COLUMN);
   PdfService imager{};
   const bool imager_ready = CreatePdfService(&imager) == 0;
+  imager.page_note = OnPageNote;
 
   int converted = 0;
   if (record.job) {
@@ -73,13 +74,13 @@ int DomainConvertRAZ2ODAVO::ConvertRow(PdfService* imager, int row, const wxArra
   wxString out = FileUtil::UniqueDirName(OutputFolderFor(texts));
 
   int result = PDF_ERR_FORMAT;
+  ProgressContext context{this, row, status_column, -1, {}, {}};
   if (imager == nullptr) {
     result = PDF_ERR_INTERNAL;
   } else if (format >= 0) {
     // A row the library cannot take leaves no empty folder behind.
     FileUtil::MakeDir(out);
     const wxString pages = GetPageList(GetSelectedPages(texts), GetTotalPages(texts));
-    ProgressContext context{this, row, status_column, -1, {}};
     result = imager->convert(imager, source.utf8_str().data(), pages.utf8_str().data(), format,
                              out.utf8_str().data(), &context, OnProgress);
   }
@@ -89,7 +90,20 @@ int DomainConvertRAZ2ODAVO::ConvertRow(PdfService* imager, int row, const wxArra
   else
     QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kFailed, 0);
   LogEntry(source, out, result);
+  LogPageNotes(source, out, context.page_notes);
   return result;
+}
+
+void DomainConvertRAZ2ODAVO::LogPageNotes(const wxString& source, const wxString& out,
+                                          const DomainPageNotes& notes) {
+  if (notes.Empty()) return;
+  std::string text;
+  for (const std::string& sentence : notes.Sentences()) text += (text.empty() ? "" : "; ") + sentence;
+  FileUtil::WriteLogLine(source + " [" + out + "] " + wxString::FromUTF8(text) + "\n");
+}
+
+void DomainConvertRAZ2ODAVO::OnPageNote(void* context, int page, int note, int value) {
+  static_cast<ProgressContext*>(context)->page_notes.Add(page, note, value);
 }
 
 wxString DomainConvertRAZ2ODAVO::OutputFolderFor(const wxArrayString& texts) {

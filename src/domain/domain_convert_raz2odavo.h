@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "domain/domain_convert_pdf.h"
+#include "domain/service/domain_page_notes.h"
 
 struct PdfService;
 
@@ -40,6 +41,7 @@ class DomainConvertRAZ2ODAVO : public DomainConvertPDF {
     int status_column;
     int last_percent;
     std::chrono::steady_clock::time_point last_sent;
+    DomainPageNotes page_notes;  // lowered resolutions and pages not written
   };
 
   // Converts one row and reports its final state; returns the library's
@@ -47,6 +49,9 @@ class DomainConvertRAZ2ODAVO : public DomainConvertPDF {
   int ConvertRow(PdfService* imager, int row, const wxArrayString& texts, int status_column);
   wxString OutputFolderFor(const wxArrayString& texts);
   static int OnProgress(void* context, int done, int total);
+  static void OnPageNote(void* context, int page, int note, int value);
+  // The library's notes on single pages, in one run log line after the row's.
+  static void LogPageNotes(const wxString& source, const wxString& out, const DomainPageNotes& notes);
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,30 +13,42 @@
 #include <string>
 #include <vector>
 
+#include "domain/service/domain_file_name.h"
+#include "domain/service/domain_page_list.h"
+#include "domain/service/domain_page_notes.h"
 #include "domain/service/pdf_service.h"
 
 namespace {
 
+constexpr int kMinDpi = 1;
+constexpr int kMaxDpi = 2400;
+constexpr int kMinWorkers = 1;
+constexpr int kMaxWorkers = 64;
+
 const char kUsage[] =
-    "Usage: tarnly-convert [options] FILE.pdf...\n"
+    "Usage: tarnly-convert [options] [--] FILE.pdf...\n"
     "Converts the pages of PDF files into image files.  Each FILE gets a new\n"
     "folder named after it inside the output folder.\n"
     "\n"
-    "Options:\n"
+    "Options (a value may also be attached, as in -r150):\n"
     "  -f FORMAT  jpg, tif, png, bmp or gif (default png)\n"
     "  -p PAGES   pages such as 1,3,5-10 (default: all pages)\n"
-    "  -r DPI     resolution in dots per inch (default 150)\n"
+    "  -r DPI     resolution in dots per inch, 1 to 2400 (default 150); a page\n"
+    "             over 100 megapixels gets a lower one, which is reported\n"
     "  -o FOLDER  output folder (default: the current folder; made if missing)\n"
-    "  -j N       worker threads (default: one per processor core)\n"
-    "  -q         no progress display\n"
+    "  -j N       worker threads, 1 to 64 (default: one per processor core)\n"
+    "  -q         no progress display and no list of the folders written\n"
+    "             (problems are still reported)\n"
     "  -h, --help this text\n"
+    "  --         ends the options: every later argument is a FILE\n"
     "\n"
-    "Exit status: 0 when every file was converted, 1 when a file failed,\n"
-    "2 for a usage error, 130 when interrupted.\n";
+    "Exit status: 0 when every file was converted, 1 when a file failed or\n"
+    "the output could not be written, 2 for a usage error, 130 when\n"
+    "interrupted.\n";
 
 struct Options {
   int format = PDF_FORMAT_PNG;
-  std::string pages;
+  std::string pages;  // empty: all pages
   int dpi = 0;
   int workers = 0;
   std::string output_dir = ".";
@@ -45,10 +58,22 @@ struct Options {
 
 Pdf2xxService* g_inspector = nullptr;
 volatile std::sig_atomic_t g_interrupted = 0;
+// The first failed write to standard output (its errno), reported at exit.
+int g_stdout_error = 0;
 
 void OnInterrupt(int) {
   g_interrupted = 1;
   if (g_inspector != nullptr) g_inspector->cancel(1);
+}
+
+void PrintToStdout(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) == EOF) {
+    if (g_stdout_error == 0) g_stdout_error = errno != 0 ? errno : EIO;
+  }
+}
+
+void ReportFile(const std::string& input, const std::string& message) {
+  std::fprintf(stderr, "tarnly-convert: %s: %s\n", input.c_str(), message.c_str());
 }
 
 bool ParseFormat(const std::string& name, int* format) {
@@ -67,47 +92,75 @@ bool ParseFormat(const std::string& name, int* format) {
   return false;
 }
 
-bool ParseCount(const char* text, int low, int high, int* value) {
+bool ParseCount(const std::string& text, int low, int high, int* value) {
   char* end = nullptr;
-  const long parsed = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || parsed < low || parsed > high) return false;
+  errno = 0;
+  const long parsed = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno == ERANGE || parsed < low || parsed > high) return false;
   *value = static_cast<int>(parsed);
   return true;
 }
 
+std::string RangeHint(int low, int high) {
+  return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+// Takes the value of option `letter`; returns an empty hint when it is
+// valid, or what a valid value looks like.
+std::string ApplyOption(char letter, const std::string& value, Options* options) {
+  switch (letter) {
+    case 'f': return ParseFormat(value, &options->format) ? "" : "jpg, tif, png, bmp or gif";
+    case 'p':
+      options->pages = value;
+      return DomainPageList::IsWellFormed(value.c_str()) ? "" : "pages such as 1,3,5-10";
+    case 'r': return ParseCount(value, kMinDpi, kMaxDpi, &options->dpi) ? "" : RangeHint(kMinDpi, kMaxDpi);
+    case 'j':
+      return ParseCount(value, kMinWorkers, kMaxWorkers, &options->workers) ? ""
+                                                                             : RangeHint(kMinWorkers, kMaxWorkers);
+    case 'o':
+      options->output_dir = value;
+      return value.empty() ? "a folder name; it must not be empty" : "";
+    default: return "";
+  }
+}
+
 // Returns 0 to go on, 2 for a usage error, -1 after --help.
 int ParseArguments(int argc, char** argv, Options* options) {
+  bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      options->inputs.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
     if (arg == "-h" || arg == "--help") return -1;
     if (arg == "-q") {
       options->quiet = true;
       continue;
     }
-    const bool takes_value = arg == "-f" || arg == "-p" || arg == "-r" || arg == "-o" || arg == "-j";
-    if (takes_value && i + 1 >= argc) {
-      std::fprintf(stderr, "tarnly-convert: %s needs a value\n", arg.c_str());
-      return 2;
-    }
-    bool valid = true;
-    if (arg == "-f") {
-      valid = ParseFormat(argv[++i], &options->format);
-    } else if (arg == "-p") {
-      options->pages = argv[++i];
-    } else if (arg == "-r") {
-      valid = ParseCount(argv[++i], 1, 2400, &options->dpi);
-    } else if (arg == "-j") {
-      valid = ParseCount(argv[++i], 1, 64, &options->workers);
-    } else if (arg == "-o") {
-      options->output_dir = argv[++i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
+    const char letter = arg[1];
+    if (std::string("fprjo").find(letter) == std::string::npos) {
       std::fprintf(stderr, "tarnly-convert: unknown option %s (see --help)\n", arg.c_str());
       return 2;
-    } else {
-      options->inputs.push_back(arg);
     }
-    if (!valid) {
-      std::fprintf(stderr, "tarnly-convert: invalid value for %s: %s\n", arg.c_str(), argv[i]);
+    const std::string name = arg.substr(0, 2);
+    std::string value;
+    if (arg.size() > 2) {
+      value = arg.substr(2);  // attached, as in -r150
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      std::fprintf(stderr, "tarnly-convert: %s needs a value\n", name.c_str());
+      return 2;
+    }
+    const std::string hint = ApplyOption(letter, value, options);
+    if (!hint.empty()) {
+      std::fprintf(stderr, "tarnly-convert: invalid value for %s: '%s' (%s)\n", name.c_str(), value.c_str(),
+                   hint.c_str());
       return 2;
     }
   }
@@ -118,78 +171,137 @@ int ParseArguments(int argc, char** argv, Options* options) {
   return 0;
 }
 
-std::string StemOf(const std::string& path) {
-  std::string name = std::filesystem::path(path).filename().string();
-  const size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
-}
-
-// The first of base, base(1), base(2), ... that is not an existing folder
-// (the program's rule).  Plain bytes: a file name need not be UTF-8 here.
-std::string UniqueFolder(const std::string& base) {
-  std::string candidate = base;
-  struct stat info;
-  for (int n = 1; ::stat(candidate.c_str(), &info) == 0 && S_ISDIR(info.st_mode); ++n) {
-    candidate = base + "(" + std::to_string(n) + ")";
+// Makes `path` and any missing folders above it; `created` receives the
+// folders this call made, outermost first.  False with a message on failure.
+bool MakeOutputFolder(const std::string& path, std::vector<std::string>* created) {
+  std::filesystem::path prefix;
+  for (const std::filesystem::path& part : std::filesystem::path(path)) {
+    prefix /= part;
+    if (part.empty()) continue;  // after a trailing "/"
+    const std::string folder = prefix.string();
+    if (::mkdir(folder.c_str(), 0777) == 0) {
+      created->push_back(folder);
+      continue;
+    }
+    struct stat info;
+    if (errno == EEXIST && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    const int error = errno == EEXIST ? ENOTDIR : errno;
+    std::fprintf(stderr, "tarnly-convert: cannot make the output folder %s: %s\n", folder.c_str(),
+                 std::strerror(error));
+    return false;
   }
-  return candidate;
+  return true;
 }
 
-struct ProgressLine {
+// Folders this run made and left empty go again, innermost first.
+void RemoveEmptyFolders(const std::vector<std::string>& created) {
+  for (auto folder = created.rbegin(); folder != created.rend(); ++folder) ::rmdir(folder->c_str());
+}
+
+// Makes the first free folder of stem, stem(1), stem(2), ... in `parent`
+// (the program's rule), the stem shortened so the name stays within the
+// file system's limit.  Plain bytes: a file name need not be UTF-8 here.
+// The folder's path, or empty with errno set.
+std::string MakeUniqueFolder(const std::string& parent, const std::string& stem) {
+  for (int n = 0; n < 100000; ++n) {
+    const std::string suffix = n == 0 ? "" : "(" + std::to_string(n) + ")";
+    const std::string folder =
+        parent + "/" + DomainFileName::Shorten(stem, DomainFileName::kMaxBytes - suffix.size()) + suffix;
+    if (::mkdir(folder.c_str(), 0777) == 0) return folder;
+    if (errno != EEXIST) return std::string();
+  }
+  errno = EEXIST;
+  return std::string();
+}
+
+// What the service reports while one file converts.
+struct FileRun {
   std::string label;
-  bool shown;
+  bool show_progress;
+  DomainPageNotes notes;
 };
 
 int ShowProgress(void* context, int done, int total) {
-  ProgressLine* line = static_cast<ProgressLine*>(context);
-  if (line->shown) {
-    std::fprintf(stderr, "\r%s: %d/%d pages", line->label.c_str(), done, total);
+  FileRun* run = static_cast<FileRun*>(context);
+  if (run->show_progress) {
+    std::fprintf(stderr, "\r%s: %d/%d pages", run->label.c_str(), done, total);
     std::fflush(stderr);
   }
   return g_interrupted ? -2 : 0;
 }
 
-// Converts one file into a new folder; prints one line; returns the
-// service's result code.
-int ConvertOne(PdfService* service, const Options& options, const std::string& input,
-               const std::string& label) {
+void NotePage(void* context, int page, int note, int value) {
+  static_cast<FileRun*>(context)->notes.Add(page, note, value);
+}
+
+std::string PagesBeyondMessage(int page, int page_count) {
+  return "the page list names page " + std::to_string(page) + ", but the document has " +
+         std::to_string(page_count) + (page_count == 1 ? " page" : " pages");
+}
+
+// Converts one file into a new folder and reports on it; true on success.
+bool ConvertOne(PdfService* service, const Options& options, const std::string& input) {
   const int page_count = g_inspector->page_count(g_inspector, input.c_str(), 0);
-  if (page_count <= 0) return -page_count;
-  const std::string pages = options.pages.empty() ? "1-" + std::to_string(page_count) : options.pages;
-  const std::string folder = UniqueFolder(options.output_dir + "/" + StemOf(input));
-  if (::mkdir(folder.c_str(), 0777) != 0) return PDF_ERR_OUTPUT_DIR;
-  ProgressLine line{label, !options.quiet && ::isatty(STDERR_FILENO) != 0};
-  const int result = service->convert(service, input.c_str(), pages.c_str(), options.format, folder.c_str(),
-                                      &line, ShowProgress);
-  if (line.shown) std::fprintf(stderr, "\r\033[K");
-  if (result == PDF_OK) {
-    if (!options.quiet) std::printf("%s: %s\n", label.c_str(), folder.c_str());
-  } else {
-    ::rmdir(folder.c_str());  // only when empty: finished pages are kept
+  if (page_count <= 0) {
+    ReportFile(input, PdfServiceResultText(-page_count));
+    return false;
   }
-  return result;
+  const int beyond = DomainPageList::FirstPageBeyond(options.pages.c_str(), page_count);
+  if (beyond > 0) {
+    ReportFile(input, PagesBeyondMessage(beyond, page_count));
+    return false;
+  }
+  const std::string pages = options.pages.empty() ? "1-" + std::to_string(page_count) : options.pages;
+  const std::string folder =
+      MakeUniqueFolder(options.output_dir, DomainFileName::StemOf(input));
+  if (folder.empty()) {
+    ReportFile(input, std::string("cannot make its folder: ") + std::strerror(errno));
+    return false;
+  }
+  FileRun run{input, !options.quiet && ::isatty(STDERR_FILENO) != 0, DomainPageNotes()};
+  const int result =
+      service->convert(service, input.c_str(), pages.c_str(), options.format, folder.c_str(), &run, ShowProgress);
+  if (run.show_progress) std::fprintf(stderr, "\r\033[K");
+  for (const std::string& sentence : run.notes.Sentences()) ReportFile(input, sentence);
+  const bool pages_named = run.notes.HasMissingPages();
+  if (result != PDF_OK && !((result == PDF_ERR_RENDER || result == PDF_ERR_PAGE_TREE) && pages_named)) {
+    ReportFile(input, PdfServiceResultText(result));
+  }
+  // Only an empty folder goes: finished pages are kept and listed.
+  const bool kept = result == PDF_OK || ::rmdir(folder.c_str()) != 0;
+  if (kept && !options.quiet) PrintToStdout(input + ": " + folder + "\n");
+  return result == PDF_OK;
 }
 
 int ConvertAll(const Options& options) {
-  std::error_code error;
-  std::filesystem::create_directories(options.output_dir, error);
+  std::vector<std::string> created;
+  if (!MakeOutputFolder(options.output_dir, &created)) {
+    RemoveEmptyFolders(created);
+    return 1;
+  }
   PdfService service;
   if (CreatePdfService(&service) != PDF_OK) return 1;
   service.dpi = options.dpi;
   service.workers = options.workers;
+  service.page_note = NotePage;
   int failures = 0;
   for (const std::string& input : options.inputs) {
     if (g_interrupted) break;
-    const int result = ConvertOne(&service, options, input, input);
-    if (result != PDF_OK) {
-      ++failures;
-      std::fprintf(stderr, "tarnly-convert: %s: %s\n", input.c_str(), PdfServiceResultText(result));
-    }
+    if (!ConvertOne(&service, options, input)) ++failures;
   }
   FreePdfService(&service);
+  RemoveEmptyFolders(created);
   if (g_interrupted) return 130;
   return failures == 0 ? 0 : 1;
+}
+
+// A write error on standard output (a full disk, a closed pipe) fails the
+// run like any other lost output.
+int CheckStdout(int status) {
+  if (std::fflush(stdout) == EOF && g_stdout_error == 0) g_stdout_error = errno != 0 ? errno : EIO;
+  if (g_stdout_error == 0) return status;
+  std::fprintf(stderr, "tarnly-convert: cannot write to standard output: %s\n", std::strerror(g_stdout_error));
+  return status == 0 ? 1 : status;
 }
 
 }  // namespace
@@ -198,8 +310,8 @@ int main(int argc, char** argv) {
   Options options;
   const int parsed = ParseArguments(argc, argv, &options);
   if (parsed == -1) {
-    std::fputs(kUsage, stdout);
-    return 0;
+    PrintToStdout(kUsage);
+    return CheckStdout(0);
   }
   if (parsed != 0) return parsed;
   g_inspector = CreatePdf2xxService(std::filesystem::path(argv[0]).parent_path().string().c_str());
@@ -208,5 +320,5 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnInterrupt);
   const int status = ConvertAll(options);
   FreePdf2xxService(g_inspector);
-  return status;
+  return CheckStdout(status);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <exception>
 
 #include "domain/service/domain_atomic_output_file.h"
+#include "domain/service/domain_file_name.h"
 #include "domain/service/domain_image_encoder.h"
 #include "domain/service/domain_page_list.h"
 #include "domain/service/domain_pdf_context.h"
@@ -14,14 +16,6 @@
 std::atomic<bool> DomainConversionRun::stop_requested_{false};
 
 namespace {
-
-std::string BaseNameWithoutExtension(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
-}
 
 int DigitsOf(int number) {
   int digits = 1;
@@ -32,10 +26,11 @@ int DigitsOf(int number) {
   return digits;
 }
 
+// Failures of one page only: the other pages are still written.
+bool IsPageFailure(int result) { return result == PDF_ERR_RENDER || result == PDF_ERR_PAGE_TREE; }
+
 // Failures after which further pages cannot succeed either.
-bool EndsTheRun(int result) {
-  return result != PDF_OK && result != PDF_ERR_RENDER && result != PDF_ERR_CANCELLED;
-}
+bool EndsTheRun(int result) { return result != PDF_OK && !IsPageFailure(result) && result != PDF_ERR_CANCELLED; }
 
 }  // namespace
 
@@ -60,7 +55,11 @@ std::string DomainConversionRun::ImageFileName(const std::string& source_utf8, i
   const std::string number = std::to_string(page);
   const int width = DigitsOf(page_count);
   const std::string padding(static_cast<size_t>(std::max(0, width - static_cast<int>(number.size()))), '0');
-  return BaseNameWithoutExtension(source_utf8) + "-" + padding + number + "." + extension;
+  const std::string suffix = "-" + padding + number + "." + extension;
+  // A source name near the limit is cut rather than the page number or the
+  // extension, which tell the images apart and open them.
+  return DomainFileName::Shorten(DomainFileName::StemOf(source_utf8), DomainFileName::kMaxBytes - suffix.size()) +
+         suffix;
 }
 
 // Everything that can be refused is refused here, before any file is made.
@@ -79,6 +78,7 @@ int DomainConversionRun::Prepare() {
   if (!DomainAtomicOutputFile::CanWriteIn(request_.output_dir_utf8)) return PDF_ERR_OUTPUT_DIR;
 
   states_.assign(static_cast<size_t>(page_count_) + 1, kPending);
+  notes_.assign(static_cast<size_t>(page_count_) + 1, PageNote{0, 0, 0});
   std::vector<bool> seen(static_cast<size_t>(page_count_) + 1, false);
   for (int page : list_pages_) {
     if (!seen[page]) unique_pages_.push_back(page);
@@ -96,6 +96,7 @@ int DomainConversionRun::Run() {
   StartWorkers(WorkerCount());
   const int result = ReportUntilDone();
   StopWorkers();
+  CallRemainingPageNotes();
   if (result != PDF_OK) return result;
   std::lock_guard<std::mutex> lock(mutex_);
   return page_failure_;
@@ -131,21 +132,22 @@ void DomainConversionRun::WorkerLoop(int worker_index) {
   const int opened = context.Get() == nullptr ? PDF_ERR_INTERNAL : document.Open(request_.source_utf8);
   if (opened != PDF_OK) {
     // The file changed or vanished since it was checked.
-    FinishPage(0, opened == PDF_ERR_CANCELLED ? PDF_ERR_INTERNAL : opened);
+    FinishPage(0, opened == PDF_ERR_CANCELLED ? PDF_ERR_INTERNAL : opened, PageNote{0, 0, 0});
     return;
   }
   DomainPixmapPtr storage(nullptr, DomainPixmapDeleter{context.Get()});
   int page = 0;
   while (TakeNextPage(&page)) {
     int result = PDF_ERR_INTERNAL;
+    PageNote note{page, 0, 0};
     // An exception must not end the thread (and the process); out of
     // memory while encoding ends the run instead.
     try {
-      result = ConvertPage(&document, page, &cookies_[worker_index], &storage);
+      result = ConvertPage(&document, page, &cookies_[worker_index], &storage, &note);
     } catch (const std::exception&) {
       result = PDF_ERR_INTERNAL;
     }
-    FinishPage(page, result);
+    FinishPage(page, result, note);
   }
 }
 
@@ -157,14 +159,25 @@ bool DomainConversionRun::TakeNextPage(int* page) {
 }
 
 int DomainConversionRun::ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie,
-                                     DomainPixmapPtr* storage) {
+                                     DomainPixmapPtr* storage, PageNote* note) {
   DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{nullptr});
-  const int rendered = document->RenderPage(page - 1, request_.dpi / 72.0, cookie, &pixmap, storage);
+  double zoom_used = 0;
+  const int rendered = document->RenderPage(page - 1, request_.dpi / 72.0, cookie, &pixmap, storage, &zoom_used);
+  if (IsPageFailure(rendered)) {
+    note->note = rendered == PDF_ERR_PAGE_TREE ? PDF_NOTE_NOT_IN_PAGE_TREE : PDF_NOTE_NOT_RENDERED;
+  }
   if (rendered != PDF_OK) return rendered;
+  // The image records the resolution it really has, which the pixel cap
+  // may have lowered.
+  const int dpi = std::max(1, static_cast<int>(std::lround(zoom_used * 72.0)));
+  if (dpi < request_.dpi) {
+    note->note = PDF_NOTE_LOWER_RESOLUTION;
+    note->value = dpi;
+  }
   fz_pixmap* pix = pixmap.get();
   fz_context* ctx = pixmap.get_deleter().ctx;
   const DomainRgbView view{fz_pixmap_samples(ctx, pix), fz_pixmap_width(ctx, pix), fz_pixmap_height(ctx, pix),
-                           fz_pixmap_stride(ctx, pix), request_.dpi};
+                           fz_pixmap_stride(ctx, pix), dpi};
   const std::string name = ImageFileName(request_.source_utf8, page, page_count_, encoder_->Extension());
   DomainAtomicOutputFile file(request_.output_dir_utf8 + "/" + name);
   if (!file.Create()) return PDF_ERR_WRITE;
@@ -174,11 +187,15 @@ int DomainConversionRun::ConvertPage(DomainPdfDocument* document, int page, fz_c
   return file.Commit() ? PDF_OK : PDF_ERR_WRITE;
 }
 
-void DomainConversionRun::FinishPage(int page, int result) {
+void DomainConversionRun::FinishPage(int page, int result, const PageNote& note) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (page > 0) states_[page] = result == PDF_OK ? kWritten : kFailed;
-    if (result == PDF_ERR_RENDER && page_failure_ == PDF_OK) page_failure_ = result;
+    if (page > 0) {
+      states_[page] = result == PDF_OK ? kWritten : kFailed;
+      // A lowered resolution is news only for a page that was written.
+      if (note.note != 0 && (result == PDF_OK || IsPageFailure(result))) notes_[page] = note;
+    }
+    if (IsPageFailure(result) && page_failure_ == PDF_OK) page_failure_ = result;
     if (EndsTheRun(result) && fatal_failure_ == PDF_OK) fatal_failure_ = result;
     ++changes_;
   }
@@ -186,17 +203,44 @@ void DomainConversionRun::FinishPage(int page, int result) {
 }
 
 // Waits briefly for a page to finish, then advances `done` over the pages of
-// the list whose work is over.  Returns a failure that ends the run.
-int DomainConversionRun::CollectReportable(int* done) {
+// the list whose work is over and takes their notes.  Returns a failure that
+// ends the run.
+int DomainConversionRun::CollectReportable(int* done, std::vector<PageNote>* notes) {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait_for(lock, std::chrono::milliseconds(kHeartbeatMs / 2),
                     [this] { return changes_ != changes_seen_; });
   changes_seen_ = changes_;
   if (fatal_failure_ != PDF_OK) return fatal_failure_;
   while (*done < static_cast<int>(list_pages_.size()) && states_[list_pages_[*done]] != kPending) {
+    TakeNote(list_pages_[*done], notes);
     ++*done;
   }
   return PDF_OK;
+}
+
+// Moves the note of `page`, if any, to `notes`; a page is told once however
+// often the list names it.  The caller holds the lock.
+void DomainConversionRun::TakeNote(int page, std::vector<PageNote>* notes) {
+  PageNote& note = notes_[page];
+  if (note.note == 0) return;
+  notes->push_back(note);
+  note.note = 0;
+}
+
+void DomainConversionRun::CallPageNotes(const std::vector<PageNote>& notes) {
+  if (request_.page_note == nullptr) return;
+  for (const PageNote& note : notes) request_.page_note(request_.context, note.page, note.note, note.value);
+}
+
+// After a stop or a failure that ended the run, pages finished but not yet
+// reported still get their notes.  The workers have ended.
+void DomainConversionRun::CallRemainingPageNotes() {
+  std::vector<PageNote> notes;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int page : unique_pages_) TakeNote(page, &notes);
+  }
+  CallPageNotes(notes);
 }
 
 bool DomainConversionRun::CallProgress(int done) {
@@ -210,10 +254,13 @@ int DomainConversionRun::ReportUntilDone() {
   if (!CallProgress(0)) return PDF_ERR_CANCELLED;
   Clock::time_point last_call = Clock::now();
   int reported = 0;
+  std::vector<PageNote> notes;
   while (reported < total) {
     int done = reported;
-    const int fatal = CollectReportable(&done);
+    notes.clear();
+    const int fatal = CollectReportable(&done, &notes);
     if (fatal != PDF_OK) return fatal;
+    CallPageNotes(notes);
     while (reported < done) {
       if (!CallProgress(++reported)) return PDF_ERR_CANCELLED;
       last_call = Clock::now();

@@ -35,6 +35,7 @@ struct DomainConversionRequest {
   int workers = 0;  // 0: one per core
   void* context = nullptr;
   PdfProgressFunc progress = nullptr;
+  PdfPageNoteFunc page_note = nullptr;
 };
 
 class DomainConversionRun {
@@ -59,23 +60,34 @@ class DomainConversionRun {
   static bool StopRequested();
 
   // "<source name without extension>-<page>.<ext>", the page zero-padded to
-  // the digits of `page_count`.
+  // the digits of `page_count`; the source name is shortened as far as the
+  // whole name needs to stay within DomainFileName::kMaxBytes.
   static std::string ImageFileName(const std::string& source_utf8, int page, int page_count,
                                    const char* extension);
 
  private:
   enum PageState { kPending, kWritten, kFailed };
+  // A page note (PdfPageNote) waiting to be told on the calling thread.
+  struct PageNote {
+    int page;
+    int note;
+    int value;
+  };
 
   int Prepare();
   int WorkerCount() const;
   void StartWorkers(int count);
   void WorkerLoop(int worker_index);
   bool TakeNextPage(int* page);
-  int ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie, DomainPixmapPtr* storage);
-  void FinishPage(int page, int result);
+  int ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie, DomainPixmapPtr* storage,
+                  PageNote* note);
+  void FinishPage(int page, int result, const PageNote& note);
   int ReportUntilDone();
-  int CollectReportable(int* done);
+  int CollectReportable(int* done, std::vector<PageNote>* notes);
+  void TakeNote(int page, std::vector<PageNote>* notes);
   bool CallProgress(int done);
+  void CallPageNotes(const std::vector<PageNote>& notes);
+  void CallRemainingPageNotes();
   void StopWorkers();
 
   DomainConversionRequest request_;
@@ -87,6 +99,7 @@ class DomainConversionRun {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<PageState> states_;  // by page number
+  std::vector<PageNote> notes_;    // by page number; note 0: none or told
   size_t next_work_;
   int page_failure_;   // first failure of a single page (RENDER)
   int fatal_failure_;  // a failure that ends the run (WRITE, INTERNAL, ...)

@@ -13,8 +13,25 @@ class DomainPageList {
   // numbers are allowed.
   static bool Parse(const char* text, int page_count, std::vector<int>* pages);
 
+  // True when `text` has the form of a page list, whatever the document:
+  // what Parse accepts for a document with enough pages.
+  static bool IsWellFormed(const char* text);
+
+  // The first number of a well-formed `text`, in its order, that lies
+  // beyond `page_count` (the end of a range that runs past the last page);
+  // 0 when there is none.
+  static int FirstPageBeyond(const char* text, int page_count);
+
  private:
-  static bool ParseNumber(const char** cursor, int page_count, int* number);
+  struct Range {
+    int first;
+    int last;
+  };
+
+  // The ranges of `text` (a single page is a range of one) with numbers up
+  // to `limit`; false when the text is malformed or a number passes it.
+  static bool ParseRanges(const char* text, int limit, std::vector<Range>* ranges);
+  static bool ParseNumber(const char** cursor, int limit, int* number);
   static void SkipBlanks(const char** cursor);
 };
 

@@ -97,11 +97,16 @@ bool DomainPdfDocument::PageSize(int page_index, double* width_pt, double* heigh
 
 double DomainPdfDocument::CappedZoom(double zoom, double width_pt, double height_pt) {
   if (width_pt <= 0 || height_pt <= 0) return zoom;
-  const double pixels = width_pt * zoom * height_pt * zoom;
-  if (pixels > kMaxPixels) zoom *= std::sqrt(kMaxPixels / pixels);
-  const double longest = std::max(width_pt, height_pt) * zoom;
-  if (longest > kMaxSide) zoom *= kMaxSide / longest;
-  return zoom;
+  double capped = zoom;
+  const double pixels = width_pt * capped * height_pt * capped;
+  if (pixels > kMaxPixels) capped *= std::sqrt(kMaxPixels / pixels);
+  const double longest = std::max(width_pt, height_pt) * capped;
+  if (longest > kMaxSide) capped *= kMaxSide / longest;
+  if (capped >= zoom) return zoom;
+  // The epsilon keeps an exact fit (50 dpi for a 200-inch page) from
+  // rounding down to the next whole number.
+  const double whole_dpi = std::floor(capped * 72.0 + 1e-6);
+  return whole_dpi >= 1 ? whole_dpi / 72.0 : capped;
 }
 
 // A pixmap for `box`; with `storage`, one that borrows its samples so that
@@ -122,19 +127,18 @@ fz_pixmap* DomainPdfDocument::NewPixmap(const fz_irect& box, fz_pixmap** storage
   return fz_new_pixmap_with_bbox_and_data(ctx_, rgb, box, nullptr, 0, fz_pixmap_samples(ctx_, *storage));
 }
 
-fz_pixmap* DomainPdfDocument::RenderOrThrow(int page_index, double zoom, fz_cookie* cookie,
-                                            fz_pixmap** storage) {
-  fz_page* page = nullptr;
+fz_pixmap* DomainPdfDocument::RenderOrThrow(fz_page* page, double zoom, fz_cookie* cookie, fz_pixmap** storage,
+                                            double* zoom_used) {
   fz_pixmap* pixmap = nullptr;
   fz_device* device = nullptr;
-  fz_var(page);
   fz_var(pixmap);
   fz_var(device);
   fz_try(ctx_) {
-    page = fz_load_page(ctx_, doc_, page_index);
     const fz_rect bounds = fz_bound_page(ctx_, page);
     if (fz_is_empty_rect(bounds)) fz_throw(ctx_, FZ_ERROR_GENERIC, "page has no area");
-    const float scale = static_cast<float>(CappedZoom(zoom, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0));
+    const double capped = CappedZoom(zoom, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0);
+    if (zoom_used != nullptr) *zoom_used = capped;
+    const float scale = static_cast<float>(capped);
     const fz_matrix ctm = fz_scale(scale, scale);
     const fz_irect box = fz_round_rect(fz_transform_rect(bounds, ctm));
     pixmap = NewPixmap(box, storage);
@@ -144,10 +148,7 @@ fz_pixmap* DomainPdfDocument::RenderOrThrow(int page_index, double zoom, fz_cook
     fz_close_device(ctx_, device);
     if (cookie != nullptr && cookie->abort) fz_throw(ctx_, FZ_ERROR_ABORT, "stopped");
   }
-  fz_always(ctx_) {
-    fz_drop_device(ctx_, device);
-    fz_drop_page(ctx_, page);
-  }
+  fz_always(ctx_) fz_drop_device(ctx_, device);
   fz_catch(ctx_) {
     fz_drop_pixmap(ctx_, pixmap);
     fz_rethrow(ctx_);
@@ -156,17 +157,26 @@ fz_pixmap* DomainPdfDocument::RenderOrThrow(int page_index, double zoom, fz_cook
 }
 
 int DomainPdfDocument::RenderPage(int page_index, double zoom, fz_cookie* cookie, DomainPixmapPtr* out,
-                                  DomainPixmapPtr* storage) {
+                                  DomainPixmapPtr* storage, double* zoom_used) {
   if (doc_ == nullptr || page_index < 0 || page_index >= page_count_ || zoom <= 0) {
     return PDF_ERR_RENDER;
   }
   out->reset();  // it may borrow the storage's samples
+  // A page the page tree cannot give is told apart from one whose contents
+  // fail to draw.
+  fz_page* page = nullptr;
+  fz_var(page);
+  fz_try(ctx_) page = fz_load_page(ctx_, doc_, page_index);
+  fz_catch(ctx_) return ResultForCaught(ctx_, PDF_ERR_PAGE_TREE);
+
   fz_pixmap* pixmap = nullptr;
   fz_pixmap* held = storage != nullptr ? storage->release() : nullptr;
   int result = PDF_OK;
   fz_var(pixmap);
   fz_var(held);
-  fz_try(ctx_) pixmap = RenderOrThrow(page_index, zoom, cookie, storage != nullptr ? &held : nullptr);
+  fz_var(result);
+  fz_try(ctx_) pixmap = RenderOrThrow(page, zoom, cookie, storage != nullptr ? &held : nullptr, zoom_used);
+  fz_always(ctx_) fz_drop_page(ctx_, page);
   fz_catch(ctx_) result = ResultForCaught(ctx_, PDF_ERR_RENDER);
   if (storage != nullptr) *storage = DomainPixmapPtr(held, DomainPixmapDeleter{ctx_});
   if (result == PDF_OK && cookie != nullptr && cookie->abort) result = PDF_ERR_CANCELLED;

@@ -40,20 +40,26 @@ class DomainPdfDocument {
 
   // Renders a page at `zoom` pixels per point (lowered to respect the pixel
   // cap) onto white.  Returns a PdfServiceResult: PDF_OK with `out` set,
-  // PDF_ERR_CANCELLED when `cookie` was aborted, PDF_ERR_RENDER or
-  // PDF_ERR_INTERNAL.  `cookie` may be null.  With `storage`, the pixels are
-  // drawn into memory that `storage` keeps (and grows) from call to call;
-  // `out` then borrows it and must be released before `storage`.
+  // PDF_ERR_CANCELLED when `cookie` was aborted, PDF_ERR_PAGE_TREE when the
+  // page cannot be loaded from the page tree, PDF_ERR_RENDER when its
+  // contents cannot be drawn, or PDF_ERR_INTERNAL.  `cookie` may be null.
+  // With `storage`, the pixels are drawn into memory that `storage` keeps
+  // (and grows) from call to call; `out` then borrows it and must be
+  // released before `storage`.  With `zoom_used`, it receives the zoom the
+  // page was rendered at.
   int RenderPage(int page_index, double zoom, fz_cookie* cookie, DomainPixmapPtr* out,
-                 DomainPixmapPtr* storage = nullptr);
+                 DomainPixmapPtr* storage = nullptr, double* zoom_used = nullptr);
 
-  // `zoom` lowered so that a page of that size stays within the caps.
+  // `zoom` lowered so that a page of that size stays within the caps; a
+  // lowered zoom is a whole number of dots per inch (zoom * 72), so that
+  // image files and messages can state it exactly.
   static double CappedZoom(double zoom, double width_pt, double height_pt);
 
  private:
   int ClassifyByContents(const std::string& path_utf8) const;
   fz_pixmap* NewPixmap(const fz_irect& box, fz_pixmap** storage);
-  fz_pixmap* RenderOrThrow(int page_index, double zoom, fz_cookie* cookie, fz_pixmap** storage);
+  fz_pixmap* RenderOrThrow(fz_page* page, double zoom, fz_cookie* cookie, fz_pixmap** storage,
+                           double* zoom_used);
 
   fz_context* ctx_;
   fz_document* doc_;

@@ -117,6 +117,7 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.workers = self != nullptr ? self->workers : 0;
     request.context = context;
     request.progress = progress;
+    request.page_note = self != nullptr ? self->page_note : nullptr;
     DomainConversionRun run(request);
     return run.Run();
   } catch (const std::exception&) {
@@ -154,6 +155,7 @@ int CreatePdfService(PdfService* service) {
   service->convert = ConvertEntry;
   service->dpi = 0;
   service->workers = 0;
+  service->page_note = nullptr;
   DomainConversionRun::RequestStop(false);
   return PDF_OK;
 }
@@ -162,6 +164,7 @@ void FreePdfService(PdfService* service) {
   if (service == nullptr) return;
   service->impl = nullptr;
   service->convert = nullptr;
+  service->page_note = nullptr;
 }
 
 const char* PdfServiceResultText(int code) {
@@ -175,9 +178,11 @@ const char* PdfServiceResultText(int code) {
     case PDF_ERR_OUTPUT_DIR: return "the output folder does not exist or is not writable";
     case PDF_ERR_WRITE: return "an image could not be written (disk full or I/O error)";
     case PDF_ERR_FORMAT: return "unknown image format";
-    case PDF_ERR_RENDER: return "a page could not be rendered";
+    case PDF_ERR_RENDER: return "a page could not be rendered (the other pages were written)";
     case PDF_ERR_CANCELLED: return "stopped";
     case PDF_ERR_INTERNAL: return "out of memory or internal failure";
+    case PDF_ERR_PAGE_TREE:
+      return "a page is missing from the damaged page tree (the other pages were written)";
     default: return "unknown error";
   }
 }

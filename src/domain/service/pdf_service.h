@@ -35,7 +35,8 @@ enum PdfServiceResult {
   PDF_ERR_FORMAT = 8,      // unknown format code
   PDF_ERR_RENDER = 9,      // a page could not be rendered (the others were written)
   PDF_ERR_CANCELLED = 10,  // stopped by the cancel entry or a progress result of -2
-  PDF_ERR_INTERNAL = 11    // out of memory or another internal failure
+  PDF_ERR_INTERNAL = 11,   // out of memory or another internal failure
+  PDF_ERR_PAGE_TREE = 12   // a page is missing from the damaged page tree (the others were written)
 };
 
 // Format codes of the conversion entry.
@@ -87,6 +88,26 @@ void FreePdf2xxService(Pdf2xxService* service);
 // on, -2 to stop the conversion (it returns PDF_ERR_CANCELLED).
 typedef int (*PdfProgressFunc)(void* context, int done, int total);
 
+// What happened to a single page beyond the result code.
+enum PdfPageNote {
+  // Rendered below the requested resolution to keep its image within 100
+  // megapixels and 65000 pixels a side; value: the dots per inch used (a
+  // whole number, also written into the image file).
+  PDF_NOTE_LOWER_RESOLUTION = 1,
+  // The page's contents could not be drawn; nothing was written for it.
+  PDF_NOTE_NOT_RENDERED = 2,
+  // The page could not be found or read in the document's page tree;
+  // nothing was written for it.
+  PDF_NOTE_NOT_IN_PAGE_TREE = 3
+};
+
+// Page note callback of a conversion: called on the calling thread as
+// (context, page, PdfPageNote, value) once per page that has a note, with
+// the context given to the conversion entry; before the progress call that
+// counts the page, or at the end for pages finished after a stop or a
+// failure that ended the run.
+typedef void (*PdfPageNoteFunc)(void* context, int page, int note, int value);
+
 typedef struct PdfService PdfService;
 
 struct PdfService {
@@ -95,21 +116,27 @@ struct PdfService {
   // `source` into the existing folder `output_dir` as
   // "<source name without extension>-<page>.<ext>" with the page number
   // zero-padded to the digits of the page count (ext: png, tif, jpg, bmp,
-  // gif).  A page named more than once is written once: every mention
-  // would produce the same file under the same name.  The source, the page
-  // list and the folder are all checked before anything is written.  Pages
-  // are rendered on `workers` threads at `dpi`; a page larger than 100
-  // megapixels at that resolution is rendered at a lower one.  PNG, TIFF
+  // gif); the source name is shortened when that name would pass the 255
+  // bytes a file name may have.  A page named more than once is written
+  // once: every mention would produce the same file under the same name.
+  // The source, the page list and the folder are all checked before
+  // anything is written.  Pages are rendered on `workers` threads at `dpi`;
+  // a page larger than 100 megapixels (or 65000 pixels a side) at that
+  // resolution is rendered at the highest whole number of dots per inch
+  // that fits, and its file records the resolution used.  PNG, TIFF
   // (deflate) and BMP are lossless, JPEG uses quality 90, and GIF is exact
   // for pages of at most 256 colours and quantised to 256 otherwise.
-  // Returns a PdfServiceResult; PDF_ERR_RENDER means the other pages were
-  // written.
+  // Returns a PdfServiceResult; PDF_ERR_RENDER and PDF_ERR_PAGE_TREE mean
+  // the other pages were written (`page_note` names the pages).
   int (*convert)(PdfService* self, const char* source_utf8, const char* page_list, int format,
                  const char* output_dir_utf8, void* context, PdfProgressFunc progress);
   // Tuning, read by `convert`: dots per inch (0 = 150) and worker threads
   // (0 = one per core).  Set them after CreatePdfService.
   int dpi;
   int workers;
+  // Optional (null after CreatePdfService): told which pages were rendered
+  // at a lower resolution or could not be written, see PdfPageNoteFunc.
+  PdfPageNoteFunc page_note;
 };
 
 // Fills a caller-owned record; returns 0 on success.

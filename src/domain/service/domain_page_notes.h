@@ -1,0 +1,39 @@
+// The page notes of one conversion (PdfPageNoteFunc), gathered and put into
+// short English sentences for the terminal and the run log.
+#ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_PAGE_NOTES_H
+#define TARNLY_DOMAIN_SERVICE_DOMAIN_PAGE_NOTES_H
+
+#include <string>
+#include <vector>
+
+class DomainPageNotes {
+ public:
+  void Add(int page, int note, int value);
+  bool Empty() const { return notes_.empty(); }
+  // True when a note says that a page was not written.
+  bool HasMissingPages() const;
+
+  // One sentence per kind of note, pages in ascending order, e.g.
+  //   "page 3 could not be rendered"
+  //   "pages 4-5 could not be read: the page tree is damaged"
+  //   "rendered at a lower resolution to stay within 100 megapixels and
+  //    65000 pixels a side: pages 1-2 at 1017 dpi, page 7 at 50 dpi"
+  std::vector<std::string> Sentences() const;
+
+  // "page 3" or "pages 1-3, 5" for ascending, distinct pages.
+  static std::string PageWords(const std::vector<int>& pages);
+
+ private:
+  struct Note {
+    int page;
+    int note;
+    int value;
+  };
+
+  std::vector<int> PagesWith(int note, int value) const;
+  std::string LowerResolutionSentence() const;
+
+  std::vector<Note> notes_;
+};
+
+#endif
