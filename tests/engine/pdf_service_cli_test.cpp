@@ -2,10 +2,20 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
+#include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+#include <wx/image.h>
+#include <wx/log.h>
 
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
@@ -16,7 +26,7 @@ namespace fs = std::filesystem;
 
 struct Outcome {
   int status = -1;
-  std::string output;  // stdout and stderr together
+  std::string output;  // stdout and stderr together, unless redirected
 };
 
 std::string Quote(const std::string& text) {
@@ -25,10 +35,14 @@ std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
-Outcome RunConverter(const std::string& arguments) {
+// `redirection` replaces the default "2>&1" (both streams read back);
+// `folder`, when given, is the working folder.
+Outcome RunConverter(const std::string& arguments, const std::string& redirection = "2>&1",
+                     const std::string& folder = std::string()) {
   Outcome outcome;
-  const std::string command =
-      Quote(testsupport::StageDir() + "/bin/tarnly-convert") + " " + arguments + " 2>&1";
+  const std::string command = (folder.empty() ? "" : "cd " + Quote(folder) + " && ") +
+                              Quote(testsupport::StageDir() + "/bin/tarnly-convert") + " " + arguments + " " +
+                              redirection;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
   char buffer[4096];
@@ -43,6 +57,100 @@ std::set<std::string> FilesIn(const std::string& dir) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
   return names;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Replaces every "{name}" in `text` by its value.
+std::string Expand(std::string text, const std::map<std::string, std::string>& values) {
+  for (const auto& value : values) {
+    const std::string key = "{" + value.first + "}";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.second.size())) {
+      text.replace(at, key.size(), value.second);
+    }
+  }
+  return text;
+}
+
+// ---- Resolution fields, read with each format's own library --------------
+
+double PngDpi(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  double dpi = 0;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 x = 0;
+    png_uint_32 y = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &x, &y, &unit) != 0 && unit == PNG_RESOLUTION_METER && x == y) dpi = x * 0.0254;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return dpi;
+}
+
+double TiffDpi(const std::string& path) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "r");
+  if (tiff == nullptr) return 0;
+  float x = 0;
+  float y = 0;
+  uint16_t unit = 0;
+  const bool read = TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) == 1 && TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) == 1 &&
+                    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit) == 1;
+  TIFFClose(tiff);
+  return read && unit == RESUNIT_INCH && x == y ? x : 0;
+}
+
+struct JpegTrap {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegTrap*>(info->err)->jump, 1); }
+
+double JpegDpiOf(FILE* file) {
+  jpeg_decompress_struct info;
+  JpegTrap trap;
+  info.err = jpeg_std_error(&trap.manager);
+  trap.manager.error_exit = JpegFail;
+  if (setjmp(trap.jump)) {
+    jpeg_destroy_decompress(&info);
+    return 0;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  const double dpi = info.density_unit == 1 && info.X_density == info.Y_density ? info.X_density : 0;
+  jpeg_destroy_decompress(&info);
+  return dpi;
+}
+
+double JpegDpi(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  const double dpi = JpegDpiOf(file);
+  std::fclose(file);
+  return dpi;
+}
+
+// BMP has no library of its own here: the toolkit's reader, which gives the
+// resolution in pixels per centimetre.
+double BmpDpi(const std::string& path) {
+  if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr) wxImage::AddHandler(new wxBMPHandler);
+  wxLogNull quiet;
+  wxImage image;
+  if (!image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_BMP)) return 0;
+  if (image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT) != wxIMAGE_RESOLUTION_CM) return 0;
+  const int x = image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX);
+  return x == image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONY) ? x * 2.54 : 0;
 }
 
 class PdfServiceCli : public testing::Test {
@@ -103,24 +211,240 @@ TEST_F(PdfServiceCli, ReportsEachFailedFileAndExitsNonZero) {
   EXPECT_EQ((std::set<std::string>{"good-1.png"}), FilesIn(out + "/good"));
 }
 
-TEST_F(PdfServiceCli, RefusesBadUsageWithAHint) {
+// Every form of argument, with its exit status, what it says and what it
+// leaves in the output folder.  Usage errors are found before any file is
+// opened: their input does not exist, and the answer never says so.
+TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
+  const std::string dir = testsupport::MakeScratchDir("cli-args");
+  testsupport::MakePdfInDir(dir, "-x.pdf", 1);
+  const std::map<std::string, std::string> paths = {
+      {"pdf", Quote(testsupport::MakePdfInDir(dir, "doc.pdf", 3))},
+      {"dash", "-x.pdf"},  // relative: the cases run in `dir`
+      {"missing", Quote(dir + "/missing.pdf")},
+  };
+  const char* const kNoFolder = "";
   const struct {
-    const char* arguments;
+    const char* arguments;  // " -o {out}" is added unless it names -o itself
     int status;
-    const char* text;
+    const char* text;    // in the answer
+    const char* folder;  // what the output folder then holds: one folder's
+                         // files, or kNoFolder (the folder was not made)
   } cases[] = {
-      {"--help", 0, "Usage: tarnly-convert"},
-      {"", 2, "no input file"},
-      {"-f webp x.pdf", 2, "invalid value for -f"},
-      {"-r 0 x.pdf", 2, "invalid value for -r"},
-      {"-j", 2, "-j needs a value"},
-      {"--frobnicate x.pdf", 2, "unknown option"},
+      {"--help", 0, "-r DPI     resolution in dots per inch, 1 to 2400", kNoFolder},
+      {"-h", 0, "-j N       worker threads, 1 to 64", kNoFolder},
+      {"", 2, "no input file", kNoFolder},
+      {"--frobnicate {missing}", 2, "unknown option --frobnicate", kNoFolder},
+      {"-x {missing}", 2, "unknown option -x", kNoFolder},
+      {"-f webp {missing}", 2, "invalid value for -f: 'webp' (jpg, tif, png, bmp or gif)", kNoFolder},
+      {"-r 0 {missing}", 2, "invalid value for -r: '0' (a whole number from 1 to 2400)", kNoFolder},
+      {"-r2401 {missing}", 2, "invalid value for -r: '2401' (a whole number from 1 to 2400)", kNoFolder},
+      {"-r 15x {missing}", 2, "invalid value for -r: '15x'", kNoFolder},
+      {"-j0 {missing}", 2, "invalid value for -j: '0' (a whole number from 1 to 64)", kNoFolder},
+      {"-j 65 {missing}", 2, "invalid value for -j: '65' (a whole number from 1 to 64)", kNoFolder},
+      {"-o {out} -j", 2, "-j needs a value", kNoFolder},
+      {"-o {out} {missing} -r", 2, "-r needs a value", kNoFolder},
+      // An empty output folder would mean the root folder (the input does not
+      // exist, so a converter that took it would still write nothing there).
+      {"-o '' {missing}", 2, "invalid value for -o: '' (a folder name; it must not be empty)", kNoFolder},
+      {"-p a {missing}", 2, "invalid value for -p: 'a' (pages such as 1,3,5-10)", kNoFolder},
+      {"-p '' {missing}", 2, "invalid value for -p: ''", kNoFolder},
+      {"-p 0 {missing}", 2, "invalid value for -p: '0'", kNoFolder},
+      {"-p 3-1 {missing}", 2, "invalid value for -p: '3-1'", kNoFolder},
+      {"-p 1,,2 {missing}", 2, "invalid value for -p: '1,,2'", kNoFolder},
+      {"-p2- {missing}", 2, "invalid value for -p: '2-'", kNoFolder},
+      // A list beyond the document says which page and how many there are.
+      {"-p 5 {pdf}", 1, "doc.pdf: the page list names page 5, but the document has 3 pages", kNoFolder},
+      {"-p 2-9 {pdf}", 1, "doc.pdf: the page list names page 9, but the document has 3 pages", kNoFolder},
+      {"-p 1,4-6 {pdf}", 1, "names page 4, but", kNoFolder},
+      // Attached values and the usual forms.
+      {"-p2,3 -fjpg -r50 -j1 {pdf}", 0, "doc.pdf: ", "doc-2.jpg doc-3.jpg"},
+      {"-q -p 1-3 -f bmp -r 20 -j 2 {pdf}", 0, "", "doc-1.bmp doc-2.bmp doc-3.bmp"},
+      {"-p ' 1 , 3 ' -r 20 {pdf}", 0, "", "doc-1.png doc-3.png"},
+      {"-r 20 -o {out} -- {dash}", 0, "-x.pdf: ", "-x-1.png"},
+      {"-r 20 {dash}", 2, "unknown option -x.pdf", kNoFolder},
+      {"-q -r 20 -o {out} -- -q", 1, "-q: the file does not exist", kNoFolder},
+      {"{missing}", 1, "missing.pdf: the file does not exist", kNoFolder},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string out = dir + "/out" + std::to_string(++run);
+    std::map<std::string, std::string> values = paths;
+    values["out"] = Quote(out);
+    const std::string arguments =
+        Expand(std::strstr(c.arguments, "-o ") == nullptr ? c.arguments + std::string(" -o {out}") : c.arguments,
+               values);
+    const Outcome outcome = RunConverter(arguments, "2>&1", dir);
+    EXPECT_EQ(c.status, outcome.status) << outcome.output;
+    EXPECT_NE(std::string::npos, outcome.output.find(c.text)) << outcome.output;
+    if (c.status == 2) {
+      EXPECT_EQ(std::string::npos, outcome.output.find("does not exist")) << outcome.output;
+    }
+    if (std::strcmp(c.folder, kNoFolder) == 0) {
+      EXPECT_FALSE(fs::exists(out)) << "a failed run leaves no folder it made";
+      continue;
+    }
+    ASSERT_EQ(1u, FilesIn(out).size());
+    std::string files;
+    for (const std::string& name : FilesIn(out + "/" + *FilesIn(out).begin())) files += (files.empty() ? "" : " ") + name;
+    EXPECT_EQ(c.folder, files);
+  }
+}
+
+// At 1200 dpi an A4 page would have 139 megapixels: it is rendered at the
+// highest whole resolution within 100 megapixels, every format records that
+// resolution, and standard error names the page once.  The small page
+// keeps the resolution asked for.
+TEST_F(PdfServiceCli, LoweredResolutionIsRecordedInEveryFormatAndNamed) {
+  const std::string dir = testsupport::MakeScratchDir("cli-cap");
+  testsupport::TestPdfOptions options;
+  options.page_count = 3;
+  options.mixed_sizes = true;  // A4 portrait, Letter landscape, 2 x 3 inches
+  ASSERT_TRUE(testsupport::MakeTestPdf(dir + "/doc.pdf", options));
+  const double a4_inches[2] = {595.0 / 72, 842.0 / 72};
+  const int lowered = static_cast<int>(std::floor(std::sqrt(100e6 / (a4_inches[0] * a4_inches[1]))));
+  ASSERT_EQ(1017, lowered);
+
+  const struct {
+    const char* format;
+    double (*dpi_of)(const std::string&);
+    double tolerance;  // BMP's reader rounds to whole pixels per centimetre
+  } formats[] = {{"png", PngDpi, 0.05}, {"tif", TiffDpi, 0}, {"jpg", JpegDpi, 0}, {"bmp", BmpDpi, 1.3}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.format);
+    const std::string out = dir + "/" + f.format;
+    const Outcome outcome =
+        RunConverter(std::string("-q -r 1200 -j 1 -p 1,3 -f ") + f.format + " -o " + Quote(out) + " " +
+                     Quote(dir + "/doc.pdf"));
+    EXPECT_EQ(0, outcome.status) << outcome.output;
+    const std::string message = "doc.pdf: rendered at a lower resolution to stay within 100 megapixels and "
+                                "65000 pixels a side: page 1 at 1017 dpi\n";
+    EXPECT_EQ(1u, CountOf(outcome.output, message)) << outcome.output;
+    EXPECT_EQ(1u, CountOf(outcome.output, "\n")) << "one line per file: " << outcome.output;
+
+    const std::string first = out + "/doc/doc-1." + f.format;
+    const std::string third = out + "/doc/doc-3." + f.format;
+    EXPECT_NEAR(lowered, f.dpi_of(first), f.tolerance);
+    EXPECT_NEAR(1200, f.dpi_of(third), f.tolerance);
+    if (std::string(f.format) == "png") {
+      // The recorded resolution is the one the pixels have.
+      png_image png;
+      std::memset(&png, 0, sizeof png);
+      png.version = PNG_IMAGE_VERSION;
+      ASSERT_TRUE(png_image_begin_read_from_file(&png, first.c_str()));
+      EXPECT_NEAR(a4_inches[0] * lowered, png.width, 1.0);
+      EXPECT_NEAR(a4_inches[1] * lowered, png.height, 1.0);
+      EXPECT_LE(static_cast<double>(png.width) * png.height, 100e6);
+      png_image_free(&png);
+    }
+    fs::remove_all(out);  // the BMP alone is 300 MB
+  }
+}
+
+// 255 bytes is the longest name a file may have: the images' names are cut
+// in the source name, keeping the page and the extension, and the folder's
+// in its stem, keeping "(1)".
+TEST_F(PdfServiceCli, LongSourceNamesStillConvert) {
+  const std::string dir = testsupport::MakeScratchDir("cli-long");
+  const std::string with_extension = std::string(251, 'n') + ".pdf";
+  const std::string without_extension(255, 'm');
+  for (const std::string& name : {with_extension, without_extension}) {
+    SCOPED_TRACE(name.substr(0, 1));
+    ASSERT_EQ(255u, name.size());
+    testsupport::MakePdfInDir(dir, name, 2);
+    const std::string out = dir + "/out-" + name.substr(0, 1);
+    for (int run = 0; run < 2; ++run) {
+      const Outcome outcome = RunConverter("-q -r 20 -o " + Quote(out) + " " + Quote(dir + "/" + name));
+      EXPECT_EQ(0, outcome.status) << outcome.output;
+    }
+    const std::set<std::string> folders = FilesIn(out);
+    ASSERT_EQ(2u, folders.size());
+    for (const std::string& folder : folders) {
+      EXPECT_LE(folder.size(), 255u);
+      EXPECT_EQ(name.substr(0, 200), folder.substr(0, 200));
+      const std::set<std::string> images = FilesIn(out + "/" + folder);
+      ASSERT_EQ(2u, images.size()) << folder;
+      const std::string stem = name.substr(0, 255 - std::string("-1.png").size());
+      EXPECT_EQ((std::set<std::string>{stem + "-1.png", stem + "-2.png"}), images);
+    }
+    // The stem of the second run's folder makes room for "(1)" only when it must.
+    EXPECT_EQ(1u, folders.count(name.substr(0, name == with_extension ? 251 : 252) + "(1)"));
+  }
+}
+
+// A page that cannot be drawn, and one the page tree cannot give, are named;
+// every other page is written and the run fails.
+TEST_F(PdfServiceCli, PagesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
+  const std::string dir = testsupport::MakeScratchDir("cli-broken");
+  ASSERT_TRUE(testsupport::MakePdfWithUnrenderablePage(dir + "/third.pdf", 4, 3));
+  ASSERT_TRUE(testsupport::MakePdfWithShortPageTree(dir + "/tree.pdf", 2));
+  const struct {
+    const char* name;
+    const char* message;
+    std::set<std::string> files;
+  } cases[] = {
+      {"third", "third.pdf: page 3 could not be rendered\n", {"third-1.png", "third-2.png", "third-4.png"}},
+      {"tree", "tree.pdf: page 3 could not be read: the page tree is damaged\n", {"tree-1.png", "tree-2.png"}},
   };
   for (const auto& c : cases) {
-    const Outcome outcome = RunConverter(c.arguments);
-    EXPECT_EQ(c.status, outcome.status) << c.arguments;
-    EXPECT_NE(std::string::npos, outcome.output.find(c.text)) << c.arguments << ": " << outcome.output;
+    SCOPED_TRACE(c.name);
+    const std::string out = dir + "/out-" + c.name;
+    const Outcome outcome =
+        RunConverter("-r 30 -o " + Quote(out) + " " + Quote(dir + "/" + c.name + ".pdf"), "2>&1 >/dev/null");
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_EQ(std::string("tarnly-convert: ") + dir + "/" + c.message, outcome.output);
+    EXPECT_EQ(c.files, FilesIn(out + "/" + c.name));
   }
+}
+
+// Lost output is a failure, as with the usual tools.
+TEST_F(PdfServiceCli, FailedWriteToStandardOutputExitsOne) {
+  const std::string dir = testsupport::MakeScratchDir("cli-full");
+  const std::string pdf = Quote(testsupport::MakePdfInDir(dir, "doc.pdf", 1));
+  const struct {
+    std::string arguments;
+    int status;
+  } cases[] = {
+      {"-r 20 -o " + Quote(dir + "/a") + " " + pdf, 1},
+      {"--help", 1},
+      {"-q -r 20 -o " + Quote(dir + "/b") + " " + pdf, 0},  // writes nothing there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = RunConverter(c.arguments, "2>&1 >/dev/full");
+    EXPECT_EQ(c.status, outcome.status) << outcome.output;
+    EXPECT_EQ(c.status == 1, outcome.output.find("cannot write to standard output: No space left on device") !=
+                                 std::string::npos)
+        << outcome.output;
+  }
+  EXPECT_TRUE(fs::exists(dir + "/a/doc/doc-1.png")) << "the conversion itself went on";
+}
+
+// Folders the run made for nothing go again; folders that were there stay.
+TEST_F(PdfServiceCli, FailedRunLeavesNoFolderItMade) {
+  const std::string dir = testsupport::MakeScratchDir("cli-cleanup");
+  ASSERT_TRUE(testsupport::MakeEmptyFile(dir + "/empty.pdf"));
+  const std::string good = testsupport::MakePdfInDir(dir, "good.pdf", 1);
+  fs::create_directory(dir + "/kept");
+
+  Outcome outcome = RunConverter("-o " + Quote(dir + "/a/b/c") + " " + Quote(dir + "/empty.pdf"));
+  EXPECT_EQ(1, outcome.status) << outcome.output;
+  EXPECT_FALSE(fs::exists(dir + "/a"));
+
+  outcome = RunConverter("-o " + Quote(dir + "/kept/b/c/") + " " + Quote(dir + "/empty.pdf"));
+  EXPECT_EQ(1, outcome.status) << outcome.output;
+  EXPECT_TRUE(FilesIn(dir + "/kept").empty());
+
+  // A file in the way of the output folder is reported as such.
+  outcome = RunConverter("-o " + Quote(dir + "/good.pdf/x") + " " + Quote(good));
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_NE(std::string::npos, outcome.output.find("cannot make the output folder " + dir + "/good.pdf: Not a directory"))
+      << outcome.output;
+
+  // A run that wrote something keeps its folders.
+  outcome = RunConverter("-q -r 20 -o " + Quote(dir + "/a/b") + " " + Quote(dir + "/empty.pdf") + " " + Quote(good));
+  EXPECT_EQ(1, outcome.status) << outcome.output;
+  EXPECT_EQ((std::set<std::string>{"good"}), FilesIn(dir + "/a/b"));
 }
 
 }  // namespace

@@ -52,6 +52,28 @@ TEST(PdfServicePageList, ParsesValidListsAndRefusesTheRest) {
   EXPECT_FALSE(DomainPageList::Parse(nullptr, 10, &pages));
 }
 
+// The converter checks a list's form before it opens a document, and then
+// names the first page the document does not have.
+TEST(PdfServicePageList, FormIsCheckedApartFromTheDocument) {
+  const struct {
+    const char* text;
+    bool well_formed;
+    int beyond_three;  // FirstPageBeyond for a document of 3 pages
+  } cases[] = {
+      {"1-3", true, 0},       {"1,3,5-10", true, 5}, {"2-9", true, 9}, {"4-6,1", true, 4},
+      {"3,1000000", true, 1000000}, {" 2 , 3 ", true, 0}, {"", false, 0}, {"a", false, 0},
+      {"0", false, 0},        {"5-3", false, 0},     {"7,,8", false, 0}, {"99999999999", false, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.well_formed, DomainPageList::IsWellFormed(c.text)) << '"' << c.text << '"';
+    EXPECT_EQ(c.beyond_three, DomainPageList::FirstPageBeyond(c.text, 3)) << '"' << c.text << '"';
+    std::vector<int> pages;
+    // Whatever is well formed and not beyond the document parses.
+    EXPECT_EQ(c.well_formed && c.beyond_three == 0, DomainPageList::Parse(c.text, 3, &pages)) << c.text;
+  }
+  EXPECT_FALSE(DomainPageList::IsWellFormed(nullptr));
+}
+
 TEST(PdfServicePageList, ImageNamesArePaddedToThePageCountDigits) {
   struct NameCase {
     const char* source;
@@ -73,6 +95,15 @@ TEST(PdfServicePageList, ImageNamesArePaddedToThePageCountDigits) {
   for (const NameCase& c : cases) {
     EXPECT_EQ(c.expected, DomainConversionRun::ImageFileName(c.source, c.page, c.page_count, c.extension));
   }
+  // Over 255 bytes the source name is cut, never the page or the
+  // extension, and never inside a character.
+  const std::string long_name = DomainConversionRun::ImageFileName("/a/" + std::string(251, 'n') + ".pdf", 12, 12,
+                                                                   "tiff");
+  EXPECT_EQ(std::string(247, 'n') + "-12.tiff", long_name);
+  std::string umlauts;
+  for (int i = 0; i < 130; ++i) umlauts += "\xc3\xbc";  // "ü", two bytes each
+  const std::string name = DomainConversionRun::ImageFileName(umlauts + ".pdf", 1, 1, "png");
+  EXPECT_EQ(umlauts.substr(0, 248) + "-1.png", name);  // 124 whole "ü": 249 bytes would split one
 }
 
 }  // namespace
@@ -87,9 +118,16 @@ TEST(PdfServicePixelCap, HugePagesGetALowerResolutionInsteadOfRunningOutOfMemory
   const double zoom = DomainPdfDocument::CappedZoom(at150, 14400, 14400);
   EXPECT_LT(zoom, at150);
   EXPECT_NEAR(DomainPdfDocument::kMaxPixels, 14400 * zoom * 14400 * zoom, 1e3);
+  EXPECT_DOUBLE_EQ(50.0, zoom * 72);  // an exact fit stays exact
   // A long thin strip stays within the longest side a JPEG or GIF can hold.
   const double strip = DomainPdfDocument::CappedZoom(at150, 100000, 10);
   EXPECT_LE(100000 * strip, DomainPdfDocument::kMaxSide + 1e-6);
+  // A lowered resolution is a whole number of dots per inch, the highest
+  // that fits: A4 at 2400 dpi gets 1017 (1018 would pass 100 megapixels).
+  const double a4 = DomainPdfDocument::CappedZoom(2400.0 / 72, 595, 842);
+  EXPECT_DOUBLE_EQ(1017.0, a4 * 72);
+  EXPECT_GT(595 * 842 * (1018.0 / 72) * (1018.0 / 72), DomainPdfDocument::kMaxPixels);
+  EXPECT_DOUBLE_EQ(46.0, strip * 72);
 }
 
 }  // namespace

@@ -107,9 +107,9 @@ pdf_obj* MakeResources(fz_context* ctx, pdf_document* doc, const TestPdfOptions&
 }
 
 void AddPage(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const TestPdfOptions& options,
-             int page_index) {
+             int page_index, const std::string& extra_content = std::string()) {
   const TestPdfPageSize size = TestPdfPageSizeOf(options, page_index);
-  const std::string content = PageContent(options, page_index, size);
+  const std::string content = PageContent(options, page_index, size) + extra_content;
   fz_buffer* buffer = fz_new_buffer_from_copied_data(
       ctx, reinterpret_cast<const unsigned char*>(content.data()), content.size());
   pdf_obj* page = nullptr;
@@ -138,7 +138,83 @@ void SaveDocument(fz_context* ctx, pdf_document* doc, const std::string& path,
   pdf_save_document(ctx, doc, path.c_str(), &write);
 }
 
+// `resources` plus an image XObject "Broken" whose width is 0: MuPDF
+// refuses to load it, so drawing it fails the page.
+pdf_obj* ResourcesWithBrokenImage(fz_context* ctx, pdf_document* doc, pdf_obj* resources) {
+  pdf_obj* copy = pdf_copy_dict(ctx, resources);
+  pdf_obj* image = pdf_new_dict(ctx, doc, 6);
+  fz_buffer* data = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>("\0\0\0"), 3);
+  fz_try(ctx) {
+    pdf_dict_put(ctx, image, PDF_NAME(Type), PDF_NAME(XObject));
+    pdf_dict_put(ctx, image, PDF_NAME(Subtype), PDF_NAME(Image));
+    pdf_dict_put_int(ctx, image, PDF_NAME(Width), 0);
+    pdf_dict_put_int(ctx, image, PDF_NAME(Height), 1);
+    pdf_dict_put(ctx, image, PDF_NAME(ColorSpace), PDF_NAME(DeviceRGB));
+    pdf_dict_put_int(ctx, image, PDF_NAME(BitsPerComponent), 8);
+    pdf_obj* xobjects = pdf_dict_put_dict(ctx, copy, PDF_NAME(XObject), 1);
+    pdf_dict_puts_drop(ctx, xobjects, "Broken", pdf_add_stream(ctx, doc, data, image, 0));
+  }
+  fz_always(ctx) {
+    fz_drop_buffer(ctx, data);
+    pdf_drop_obj(ctx, image);
+  }
+  fz_catch(ctx) {
+    pdf_drop_obj(ctx, copy);
+    fz_rethrow(ctx);
+  }
+  return copy;
+}
+
+// Builds a plain document of `page_count` pages; `broken_page` (from 1, or
+// 0) also draws the broken image, and `extra_count` pages more than the
+// page tree holds are claimed by its /Count.
+bool MakeFaultyPdf(const std::string& path, int page_count, int broken_page, int extra_count) {
+  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+  if (ctx == nullptr) return false;
+  const TestPdfOptions options;
+  bool made = true;
+  pdf_document* doc = nullptr;
+  pdf_obj* resources = nullptr;
+  pdf_obj* broken = nullptr;
+  fz_var(doc);
+  fz_var(resources);
+  fz_var(broken);
+  fz_try(ctx) {
+    doc = pdf_create_document(ctx);
+    resources = MakeResources(ctx, doc, options);
+    broken = ResourcesWithBrokenImage(ctx, doc, resources);
+    for (int i = 0; i < page_count; ++i) {
+      if (i + 1 == broken_page) {
+        AddPage(ctx, doc, broken, options, i, "q 100 0 0 100 50 50 cm /Broken Do Q\n");
+      } else {
+        AddPage(ctx, doc, resources, options, i);
+      }
+    }
+    if (extra_count > 0) {
+      pdf_obj* tree = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+      pdf_dict_put_int(ctx, tree, PDF_NAME(Count), page_count + extra_count);
+    }
+    SaveDocument(ctx, doc, path, options);
+  }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, broken);
+    pdf_drop_obj(ctx, resources);
+    pdf_drop_document(ctx, doc);
+  }
+  fz_catch(ctx) made = false;
+  fz_drop_context(ctx);
+  return made;
+}
+
 }  // namespace
+
+bool MakePdfWithUnrenderablePage(const std::string& path, int page_count, int broken_page) {
+  return MakeFaultyPdf(path, page_count, broken_page, 0);
+}
+
+bool MakePdfWithShortPageTree(const std::string& path, int page_count) {
+  return MakeFaultyPdf(path, page_count, 0, 1);
+}
 
 TestPdfPageSize TestPdfPageSizeOf(const TestPdfOptions& options, int page_index) {
   if (!options.mixed_sizes) return {options.width_pt, options.height_pt};

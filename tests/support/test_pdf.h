@@ -57,6 +57,15 @@ std::string MakePdfInDir(const std::string& dir, const std::string& name, int pa
 // have to rebuild it by scanning the file (MuPDF repairs it silently).
 bool MakeRepairablePdf(const std::string& path, int page_count);
 
+// A PDF of `page_count` plain pages whose page `broken_page` (from 1) also
+// draws an image that MuPDF refuses to load (its width is 0): that page
+// cannot be rendered, every other page can.
+bool MakePdfWithUnrenderablePage(const std::string& path, int page_count, int broken_page);
+
+// A PDF whose page tree claims one page more than it holds: pages 1 to
+// `page_count` load, page `page_count` + 1 cannot be found.
+bool MakePdfWithShortPageTree(const std::string& path, int page_count);
+
 // A zero-byte file.
 bool MakeEmptyFile(const std::string& path);
 
