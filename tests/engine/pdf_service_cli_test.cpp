@@ -103,7 +103,8 @@ double TiffDpi(const std::string& path) {
   float x = 0;
   float y = 0;
   uint16_t unit = 0;
-  const bool read = TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) == 1 && TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) == 1 &&
+  const bool read = TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) == 1 &&
+                    TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) == 1 &&
                     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit) == 1;
   TIFFClose(tiff);
   return read && unit == RESUNIT_INCH && x == y ? x : 0;
@@ -286,7 +287,9 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
     }
     ASSERT_EQ(1u, FilesIn(out).size());
     std::string files;
-    for (const std::string& name : FilesIn(out + "/" + *FilesIn(out).begin())) files += (files.empty() ? "" : " ") + name;
+    for (const std::string& name : FilesIn(out + "/" + *FilesIn(out).begin())) {
+      files += (files.empty() ? "" : " ") + name;
+    }
     EXPECT_EQ(c.folder, files);
   }
 }
@@ -438,8 +441,8 @@ TEST_F(PdfServiceCli, FailedRunLeavesNoFolderItMade) {
   // A file in the way of the output folder is reported as such.
   outcome = RunConverter("-o " + Quote(dir + "/good.pdf/x") + " " + Quote(good));
   EXPECT_EQ(1, outcome.status);
-  EXPECT_NE(std::string::npos, outcome.output.find("cannot make the output folder " + dir + "/good.pdf: Not a directory"))
-      << outcome.output;
+  const std::string in_the_way = "cannot make the output folder " + dir + "/good.pdf: Not a directory";
+  EXPECT_NE(std::string::npos, outcome.output.find(in_the_way)) << outcome.output;
 
   // A run that wrote something keeps its folders.
   outcome = RunConverter("-q -r 20 -o " + Quote(dir + "/a/b") + " " + Quote(dir + "/empty.pdf") + " " + Quote(good));
