@@ -1,6 +1,7 @@
 #include "common/platform_util.h"
 
 #include <wx/filename.h>
+#include <wx/strconv.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -33,3 +34,9 @@ bool PlatformUtil::OpenFolder(const wxString& folder) {
 }
 
 bool PlatformUtil::OpenUrl(const wxString& url) { return LaunchDetached("xdg-open", url); }
+
+void PlatformUtil::KeepFileNameBytes() {
+  // Lives as long as the process: the toolkit keeps a pointer to it.
+  static wxMBConvUTF8 exact_names(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+  wxConvFileName = &exact_names;
+}

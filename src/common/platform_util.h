@@ -18,6 +18,12 @@ class PlatformUtil {
   static bool OpenFolder(const wxString& folder);
   // Opens `url` in the default browser without waiting.
   static bool OpenUrl(const wxString& url);
+  // File names on Linux are bytes, not always UTF-8.  After this, a name
+  // read from the file system (folder listing, dialogs, drops) keeps bytes
+  // that are not UTF-8 as private characters and gives them back unchanged
+  // through fn_str(), so such a file can still be opened.  Call once at
+  // start-up, before any file name is read.
+  static void KeepFileNameBytes();
 };
 
 #endif

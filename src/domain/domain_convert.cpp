@@ -91,6 +91,11 @@ bool DomainConvert::StartLoadFolder(const wxString& folder) {
 }
 
 bool DomainConvert::StartConvert(std::unique_ptr<DomainConvertJob> job) {
+  if (IsConverting()) {
+    // One run at a time: a second start would clear the first run's stop
+    // request, and its closing event would unlock a window still busy.
+    return false;
+  }
   // Stop is only ever asked on the interface thread, which is here now, so
   // no request can slip in between this and the worker's first check.
   DomainRunState::Set(DomainRunState::kRunning);
@@ -106,11 +111,13 @@ bool DomainConvert::StartTask(std::unique_ptr<DomainTaskRecord> record, TaskKind
   DomainTaskRecord* argument = record.release();
   if (TaskThread::Start(argument, run)) return true;
   delete argument;
-  if (kind == kConvertTask)
+  if (kind == kConvertTask) {
+    EndConversion();
     QueueConvertFinished(0);
-  else
+  } else {
     QueueFilesLoaded(nullptr);
-  EndTask(kind);
+  }
+  EndTask();
   return false;
 }
 
@@ -119,8 +126,12 @@ int DomainConvert::RunConversion(std::unique_ptr<DomainTaskRecord> record) {
   const int converted = Convert(*record);
   LogEntry(_("Finish"), wxString(), 0);
   record.reset();
-  QueueConvertFinished(converted);
   return converted;
+}
+
+bool DomainConvert::IsConverting() {
+  std::lock_guard<std::mutex> lock(tasks_mutex_);
+  return running_conversions_ > 0;
 }
 
 void DomainConvert::WaitForTasks() {
@@ -188,40 +199,64 @@ void DomainConvert::BeginTask(TaskKind kind) {
   if (kind == kConvertTask) ++running_conversions_;
 }
 
-void DomainConvert::EndTask(TaskKind kind) {
+void DomainConvert::EndConversion() {
+  std::lock_guard<std::mutex> lock(tasks_mutex_);
+  --running_conversions_;
+}
+
+void DomainConvert::EndTask() {
   // The last touch of the driver by a worker: the destructor may run as
   // soon as the lock is released.
   std::lock_guard<std::mutex> lock(tasks_mutex_);
   --running_tasks_;
-  if (kind == kConvertTask) --running_conversions_;
   tasks_done_.notify_all();
 }
 
 void DomainConvert::QueueFilesLoaded(std::unique_ptr<FileRowArray> rows) {
-  auto* event = new wxCommandEvent(EVT_FILES_LOADED);
+  auto event = std::make_unique<wxCommandEvent>(EVT_FILES_LOADED);
   event->SetInt(rows ? 1 : 0);
   event->SetClientObject(rows.release());
-  QueueToOwner(event);
+  QueueToOwner(event.release());
 }
 
 void DomainConvert::QueueConvertFinished(int converted) {
-  auto* event = new wxCommandEvent(EVT_CONVERT_FINISHED);
+  auto event = std::make_unique<wxCommandEvent>(EVT_CONVERT_FINISHED);
   event->SetInt(converted);
-  QueueToOwner(event);
+  QueueToOwner(event.release());
 }
 
 template <void (DomainConvert::*Task)(std::unique_ptr<wxString>)>
 void DomainConvert::RunLoad(void* argument) {
   std::unique_ptr<DomainTaskRecord> record(static_cast<DomainTaskRecord*>(argument));
   DomainConvert* driver = record->driver;
-  (driver->*Task)(std::move(record->text));
+  // Made before the work, so that even out of memory the list hears that
+  // loading ended and unlocks.
+  auto nothing_loaded = std::make_unique<wxCommandEvent>(EVT_FILES_LOADED);
+  try {
+    (driver->*Task)(std::move(record->text));
+    nothing_loaded.reset();
+  } catch (...) {
+    // The task queues its event last, so it has not been queued.
+  }
   record.reset();
-  driver->EndTask(kLoadTask);
+  if (nothing_loaded) driver->QueueToOwner(nothing_loaded.release());
+  driver->EndTask();
 }
 
 void DomainConvert::RunConvert(void* argument) {
   std::unique_ptr<DomainTaskRecord> record(static_cast<DomainTaskRecord*>(argument));
   DomainConvert* driver = record->driver;
-  driver->RunConversion(std::move(record));
-  driver->EndTask(kConvertTask);
+  auto finished = std::make_unique<wxCommandEvent>(EVT_CONVERT_FINISHED);
+  int converted = 0;
+  try {
+    converted = driver->RunConversion(std::move(record));
+  } catch (...) {
+    // Out of memory or a fault in the conversion: the run ends here, and the
+    // rows it did not finish keep their last state.
+  }
+  finished->SetInt(converted);
+  // Before the event, so a start made as soon as it arrives is not refused.
+  driver->EndConversion();
+  driver->QueueToOwner(finished.release());
+  driver->EndTask();
 }

@@ -66,8 +66,12 @@ class DomainConvert {
   bool StartLoadFolder(const wxString& folder);
   bool StartConvert(std::unique_ptr<DomainConvertJob> job);
   // The body of a conversion task: "Begin" in the run log, Convert,
-  // "Finish", then EVT_CONVERT_FINISHED with the number converted.
+  // "Finish"; the number converted.  The task then queues
+  // EVT_CONVERT_FINISHED with it, also when this throws.
   int RunConversion(std::unique_ptr<DomainTaskRecord> record);
+  // Whether a conversion task of this driver runs; StartConvert refuses a
+  // second one (false, nothing queued) while it does.
+  bool IsConverting();
   // Blocks until no task of this driver runs any more.
   void WaitForTasks();
 
@@ -106,7 +110,8 @@ class DomainConvert {
   enum TaskKind { kLoadTask, kConvertTask };
   bool StartTask(std::unique_ptr<DomainTaskRecord> record, TaskKind kind, void (*run)(void*));
   void BeginTask(TaskKind kind);
-  void EndTask(TaskKind kind);
+  void EndConversion();
+  void EndTask();
   void QueueFilesLoaded(std::unique_ptr<FileRowArray> rows);
   void QueueConvertFinished(int converted);
   // Worker body of the two load tasks: runs `Task` on the record's text.

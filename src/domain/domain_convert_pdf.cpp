@@ -62,9 +62,10 @@ FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
   Pdf2xxService* inspector = GetService();
   const bool is_file = !path.IsEmpty() && wxFileName::FileExists(path);
   if (is_file && inspector != nullptr) {
-    const wxScopedCharBuffer utf8_path = path.utf8_str();
-    const int pages = inspector->page_count(inspector, utf8_path.data(), 0);
-    const PdfOpenResult opened = inspector->open_check(inspector, utf8_path.data());
+    // The name's own bytes: a file name need not be UTF-8.
+    const wxCharBuffer file_name = path.fn_str();
+    const int pages = inspector->page_count(inspector, file_name.data(), 0);
+    const PdfOpenResult opened = inspector->open_check(inspector, file_name.data());
     // A document without pages has nothing to convert or preview.
     if (opened.readable != 0 && pages > 0) {
       total_pages = wxString::Format("%d", pages);
@@ -132,5 +133,5 @@ unsigned char* DomainConvertPDF::RenderPage(const wxString& path, int page, int 
                                             int* width, int* height) {
   Pdf2xxService* inspector = GetService();
   if (inspector == nullptr) return nullptr;
-  return inspector->render_page(inspector, path.utf8_str().data(), page, max_width, max_height, width, height);
+  return inspector->render_page(inspector, path.fn_str().data(), page, max_width, max_height, width, height);
 }

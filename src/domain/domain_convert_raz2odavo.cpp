@@ -1,9 +1,12 @@
 #include "domain/domain_convert_raz2odavo.h"
 
+#include <unistd.h>
+
 #include "common/file_util.h"
 #include "domain/dh_grid_cell_render_command_event.h"
 #include "domain/domain_option_values.h"
 #include "domain/domain_run_state.h"
+#include "domain/service/domain_file_name.h"
 #include "domain/service/pdf_service.h"
 
 namespace {
@@ -71,19 +74,14 @@ int DomainConvertRAZ2ODAVO::ConvertRow(PdfService* imager, int row, const wxArra
                                        int status_column) {
   const wxString source = GetSourcePath(texts);
   const int format = FormatCodeOf(ParseOutputType(GetOutputType(texts)));
-  wxString out = FileUtil::UniqueDirName(OutputFolderFor(texts));
+  wxString out = JoinPath(OutputParentFor(texts), GetOutputName(texts));
 
   int result = PDF_ERR_FORMAT;
   ProgressContext context{this, row, status_column, -1, {}, {}};
-  if (imager == nullptr) {
+  if (imager == nullptr)
     result = PDF_ERR_INTERNAL;
-  } else if (format >= 0) {
-    // A row the library cannot take leaves no empty folder behind.
-    FileUtil::MakeDir(out);
-    const wxString pages = GetPageList(GetSelectedPages(texts), GetTotalPages(texts));
-    result = imager->convert(imager, source.utf8_str().data(), pages.utf8_str().data(), format,
-                             out.utf8_str().data(), &context, OnProgress);
-  }
+  else if (format >= 0)  // a row the library cannot take gets no folder
+    result = ConvertInto(imager, texts, format, &context, &out);
 
   if (result == PDF_OK)
     QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kProgress, 100);
@@ -91,6 +89,23 @@ int DomainConvertRAZ2ODAVO::ConvertRow(PdfService* imager, int row, const wxArra
     QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kFailed, 0);
   LogEntry(source, out, result);
   LogPageNotes(source, out, context.page_notes);
+  return result;
+}
+
+int DomainConvertRAZ2ODAVO::ConvertInto(PdfService* imager, const wxArrayString& texts, int format,
+                                        ProgressContext* context, wxString* out) {
+  // Paths go to the file system as the bytes they were read as, so a name
+  // that is not UTF-8 still names its file.
+  const std::string folder = DomainFileName::MakeUniqueFolder(
+      std::string(OutputParentFor(texts).fn_str()), std::string(GetOutputName(texts).fn_str()));
+  if (folder.empty()) return PDF_ERR_OUTPUT_DIR;
+  *out = wxString(folder.c_str(), *wxConvFileName);
+
+  const wxString pages = GetPageList(GetSelectedPages(texts), GetTotalPages(texts));
+  const int result = imager->convert(imager, GetSourcePath(texts).fn_str(), pages.utf8_str().data(), format,
+                                     folder.c_str(), context, OnProgress);
+  // A row that wrote nothing leaves no empty folder behind.
+  if (result != PDF_OK) ::rmdir(folder.c_str());
   return result;
 }
 
@@ -106,12 +121,11 @@ void DomainConvertRAZ2ODAVO::OnPageNote(void* context, int page, int note, int v
   static_cast<ProgressContext*>(context)->page_notes.Add(page, note, value);
 }
 
-wxString DomainConvertRAZ2ODAVO::OutputFolderFor(const wxArrayString& texts) {
+wxString DomainConvertRAZ2ODAVO::OutputParentFor(const wxArrayString& texts) {
   const bool beside_source = DomainOptionValues::GetInt(OPTION_SAVE_IN_SOURCE_DIR) != 0;
-  const wxString folder = beside_source ? GetSourceDir(texts) : DomainOptionValues::Get(OPTION_OUTPUT_DIR);
-  wxString out = JoinPath(folder, GetOutputName(texts));
-  out.Replace("\\", "/");
-  return out;
+  wxString folder = beside_source ? GetSourceDir(texts) : DomainOptionValues::Get(OPTION_OUTPUT_DIR);
+  folder.Replace("\\", "/");
+  return folder;
 }
 
 int DomainConvertRAZ2ODAVO::OnProgress(void* context, int done, int total) {

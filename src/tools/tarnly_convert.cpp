@@ -198,22 +198,6 @@ void RemoveEmptyFolders(const std::vector<std::string>& created) {
   for (auto folder = created.rbegin(); folder != created.rend(); ++folder) ::rmdir(folder->c_str());
 }
 
-// Makes the first free folder of stem, stem(1), stem(2), ... in `parent`
-// (the program's rule), the stem shortened so the name stays within the
-// file system's limit.  Plain bytes: a file name need not be UTF-8 here.
-// The folder's path, or empty with errno set.
-std::string MakeUniqueFolder(const std::string& parent, const std::string& stem) {
-  for (int n = 0; n < 100000; ++n) {
-    const std::string suffix = n == 0 ? "" : "(" + std::to_string(n) + ")";
-    const std::string folder =
-        parent + "/" + DomainFileName::Shorten(stem, DomainFileName::kMaxBytes - suffix.size()) + suffix;
-    if (::mkdir(folder.c_str(), 0777) == 0) return folder;
-    if (errno != EEXIST) return std::string();
-  }
-  errno = EEXIST;
-  return std::string();
-}
-
 // What the service reports while one file converts.
 struct FileRun {
   std::string label;
@@ -253,7 +237,7 @@ bool ConvertOne(PdfService* service, const Options& options, const std::string& 
   }
   const std::string pages = options.pages.empty() ? "1-" + std::to_string(page_count) : options.pages;
   const std::string folder =
-      MakeUniqueFolder(options.output_dir, DomainFileName::StemOf(input));
+      DomainFileName::MakeUniqueFolder(options.output_dir, DomainFileName::StemOf(input));
   if (folder.empty()) {
     ReportFile(input, std::string("cannot make its folder: ") + std::strerror(errno));
     return false;

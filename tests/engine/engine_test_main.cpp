@@ -4,6 +4,7 @@
 #include <wx/init.h>
 
 #include "common/app_util.h"
+#include "common/platform_util.h"
 #include "support/end_process.h"
 #include "support/temp_home.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   testsupport::UseTemporaryHome();
   wxInitializer initializer(argc, argv);
   if (!initializer.IsOk()) return 1;
+  PlatformUtil::KeepFileNameBytes();
   AppUtil::SetExecutablePath(wxString::FromUTF8(testsupport::StagedExecutablePath()));
   const int result = RUN_ALL_TESTS();
   return testsupport::EndTestProcess(result);

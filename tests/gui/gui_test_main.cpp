@@ -10,6 +10,7 @@
 #include <wx/init.h>
 
 #include "common/app_util.h"
+#include "common/platform_util.h"
 #include "support/end_process.h"
 #include "support/temp_home.h"
 #include "window/base/face_config.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Listing the tests (ctest's discovery) needs no display.
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  PlatformUtil::KeepFileNameBytes();
   testsupport::UseTemporaryHome();
   wxApp::SetInstance(new GuiTestApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {

@@ -127,15 +127,25 @@ void DomainConversionRun::StopWorkers() {
 }
 
 void DomainConversionRun::WorkerLoop(int worker_index) {
-  DomainPdfContext context;
-  DomainPdfDocument document(context.Get());
-  const int opened = context.Get() == nullptr ? PDF_ERR_INTERNAL : document.Open(request_.source_utf8);
-  if (opened != PDF_OK) {
-    // The file changed or vanished since it was checked.
-    FinishPage(0, opened == PDF_ERR_CANCELLED ? PDF_ERR_INTERNAL : opened, PageNote{0, 0, 0});
-    return;
+  // Out of memory anywhere here must not end the thread (and the process):
+  // the worker reports it as a failed page instead.
+  try {
+    DomainPdfContext context;
+    DomainPdfDocument document(context.Get());
+    const int opened = context.Get() == nullptr ? PDF_ERR_INTERNAL : document.Open(request_.source_utf8);
+    if (opened != PDF_OK) {
+      // The file changed or vanished since it was checked.
+      FinishPage(0, opened == PDF_ERR_CANCELLED ? PDF_ERR_INTERNAL : opened, PageNote{0, 0, 0});
+      return;
+    }
+    ConvertPages(worker_index, context.Get(), &document);
+  } catch (const std::exception&) {
+    FinishPage(0, PDF_ERR_INTERNAL, PageNote{0, 0, 0});
   }
-  DomainPixmapPtr storage(nullptr, DomainPixmapDeleter{context.Get()});
+}
+
+void DomainConversionRun::ConvertPages(int worker_index, fz_context* ctx, DomainPdfDocument* document) {
+  DomainPixmapPtr storage(nullptr, DomainPixmapDeleter{ctx});
   int page = 0;
   while (TakeNextPage(&page)) {
     int result = PDF_ERR_INTERNAL;
@@ -143,7 +153,7 @@ void DomainConversionRun::WorkerLoop(int worker_index) {
     // An exception must not end the thread (and the process); out of
     // memory while encoding ends the run instead.
     try {
-      result = ConvertPage(&document, page, &cookies_[worker_index], &storage, &note);
+      result = ConvertPage(document, page, &cookies_[worker_index], &storage, &note);
     } catch (const std::exception&) {
       result = PDF_ERR_INTERNAL;
     }

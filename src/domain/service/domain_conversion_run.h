@@ -78,6 +78,8 @@ class DomainConversionRun {
   int WorkerCount() const;
   void StartWorkers(int count);
   void WorkerLoop(int worker_index);
+  // The worker's share of the pages, on its own open document.
+  void ConvertPages(int worker_index, fz_context* ctx, DomainPdfDocument* document);
   bool TakeNextPage(int* page);
   int ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie, DomainPixmapPtr* storage,
                   PageNote* note);

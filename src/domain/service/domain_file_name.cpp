@@ -1,5 +1,9 @@
 #include "domain/service/domain_file_name.h"
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 std::string DomainFileName::StemOf(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -18,4 +22,21 @@ std::string DomainFileName::Shorten(const std::string& name, size_t max_bytes) {
     --cut;
   }
   return name.substr(0, cut);
+}
+
+std::string DomainFileName::MakeUniqueFolder(const std::string& parent, const std::string& stem) {
+  if (parent.empty()) {
+    // Never a folder relative to wherever the process happens to run.
+    errno = ENOENT;
+    return std::string();
+  }
+  const std::string prefix = parent.back() == '/' ? parent : parent + "/";
+  for (int n = 0; n < 100000; ++n) {
+    const std::string suffix = n == 0 ? "" : "(" + std::to_string(n) + ")";
+    const std::string folder = prefix + Shorten(stem, kMaxBytes - suffix.size()) + suffix;
+    if (::mkdir(folder.c_str(), 0777) == 0) return folder;
+    if (errno != EEXIST) return std::string();
+  }
+  errno = EEXIST;
+  return std::string();
 }
