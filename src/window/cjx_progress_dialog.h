@@ -4,7 +4,9 @@
 // (with an Ok button that opens the product page), or the check failed.
 //
 // Made once and kept hidden; Show(true) shows it and starts a check unless
-// one is running.  Cancel and the close box only hide it: a running check
+// one is running.  The help menu's owner does:
+//   dialog->Create(top_window, wxID_ANY, _("Check for Update"), wxDefaultPosition, wxSize(420, 170));
+//   ... on "Check for Update": dialog->CentreOnScreen(); dialog->Show(true);  Cancel and the close box only hide it: a running check
 // goes on and its result is there when the dialog is shown again.
 #ifndef TARNLY_WINDOW_CJX_PROGRESS_DIALOG_H
 #define TARNLY_WINDOW_CJX_PROGRESS_DIALOG_H

@@ -21,6 +21,7 @@
 #include "gui/dialog_test_util.h"
 #include "gui/screen_capture.h"
 #include "support/http_test_server.h"
+#include "support/https_test_server.h"
 #include "support/temp_home.h"
 #include "support/test_proxy.h"
 #include "window/cjx_progress_dialog.h"
@@ -90,11 +91,12 @@ class UpdateCheckTest : public testing::Test {
   }
 
   // The option file of an installation whose update address is `server`.
-  void PointAt(const HttpTestServer& server) {
+  void PointAt(const HttpTestServer& server) { PointAt(server.Url("/tarnly")); }
+  void PointAt(const std::string& update_address) {
     const std::string option_file = scratch_ + "/option.cfg";
     testsupport::WriteWholeFile(option_file, "<?xml version=\"1.0\"?>\n<setting><url>\n<product>" +
                                                  std::string(kProductPage) + "</product>\n<update>" +
-                                                 server.Url("/tarnly") + "</update>\n</url></setting>\n");
+                                                 update_address + "</update>\n</url></setting>\n");
     ASSERT_TRUE(DomainOption().Load(wxString::FromUTF8(option_file)));
   }
 
@@ -251,6 +253,20 @@ TEST_F(UpdateCheckTest, ASilentServerFailsWithinTheTimeLimit) {
   server_->Route(kUpdatePath, Ok(Reply("2.1.8")));
   ShowAndWaitForResult();
   EXPECT_EQ(Status(), kLatest);
+}
+
+TEST_F(UpdateCheckTest, HttpsRefusesAnUntrustedCertificate) {
+  const std::string site = testsupport::MakeScratchDir("https-site");
+  testsupport::WriteWholeFile(site + "/tarnly-update.xml", Reply("9.0"));
+  testsupport::HttpsTestServer https(site);
+  ASSERT_TRUE(https.IsRunning()) << https.Error();
+  PointAt(https.Url("/tarnly"));
+  testing::internal::CaptureStdout();
+  ShowAndWaitForResult();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Status(), kFailed);
+  // 60: the peer's certificate could not be verified.
+  EXPECT_NE(printed.find("error num: 60"), std::string::npos) << printed;
 }
 
 TEST_F(UpdateCheckTest, ProxySettingsDecideTheRoute) {

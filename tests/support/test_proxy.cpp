@@ -78,33 +78,37 @@ TestProxy::TestProxy() {
     error_ = "tinyproxy could not be started";
     return;
   }
-  if (!WaitUntilListening()) {
+  if (!WaitForListener(pid_, port_, 10000)) {
+    StopProcess(pid_);
     error_ = "tinyproxy did not listen on port " + std::to_string(port_) + ": " + ReadWholeFile(dir + "/stderr.txt");
     port_ = 0;
   }
 }
 
-TestProxy::~TestProxy() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  int status = 0;
-  waitpid(pid_, &status, 0);
-}
+TestProxy::~TestProxy() { StopProcess(pid_); }
 
 std::string TestProxy::Log() const { return ReadWholeFile(log_path_); }
 
-bool TestProxy::WaitUntilListening() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool WaitForListener(pid_t& pid, int port, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (CanConnect(port_)) return true;
+    if (CanConnect(port)) return true;
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {  // it ended
-      pid_ = -1;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = -1;
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
+}
+
+void StopProcess(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = -1;
 }
 
 }  // namespace testsupport

@@ -26,8 +26,6 @@ class TestProxy {
   std::string Log() const;
 
  private:
-  bool WaitUntilListening();
-
   pid_t pid_ = -1;
   int port_ = 0;
   std::string log_path_;
@@ -36,6 +34,12 @@ class TestProxy {
 
 // A port of 127.0.0.1 that nothing listens on at the moment of asking.
 int FreeLocalPort();
+// Waits until something accepts connections on `port` of 127.0.0.1; false
+// when `timeout_ms` passed or the process `pid` ended first (it is then
+// reaped and `pid` becomes -1).
+bool WaitForListener(pid_t& pid, int port, int timeout_ms);
+// Ends a process this test started (by its id) and reaps it; `pid` becomes -1.
+void StopProcess(pid_t& pid);
 
 }  // namespace testsupport
 
