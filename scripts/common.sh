@@ -9,10 +9,10 @@ BUILD_PACKAGES=(
   libwxgtk3.2-dev libgtk-3-dev libmupdf-dev libfreetype-dev libharfbuzz-dev libmujs-dev libgumbo-dev
   libopenjp2-7-dev libjbig2dec0-dev zlib1g-dev
   libjpeg-dev libpng-dev libtiff-dev libgif-dev libimagequant-dev
-  libcurl4-openssl-dev libxml2-dev libexpat1-dev
+  libcurl4-openssl-dev libxml2-dev libexpat1-dev ca-certificates
   librsvg2-bin gettext
 )
-TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3)
+TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 tinyproxy-bin openssl)
 
 install_packages() {
   local missing=()

@@ -35,6 +35,49 @@ void SetElementText(wxXmlNode* element, const wxString& text) {
   element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxEmptyString, text));
 }
 
+// The proxy entries, in the order they are appended to a file without them.
+const char* const kProxyTypeEntry = "proxy-type";
+const char* const kProxyAddressEntry = "proxy-address";
+const char* const kProxyPortEntry = "proxy-port";
+
+// An entry after the two positional ones, found by name; null when absent.
+wxXmlNode* FindNamedEntry(wxXmlNode* root, const wxString& name) {
+  int index = 0;
+  for (wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
+    if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+    if (index++ >= 2 && child->GetName() == name) return child;
+  }
+  return nullptr;
+}
+
+void SetNamedEntry(wxXmlNode* root, const wxString& name, const wxString& text) {
+  wxXmlNode* entry = FindNamedEntry(root, name);
+  if (entry == nullptr) {
+    entry = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    root->AddChild(entry);
+  }
+  SetElementText(entry, text);
+}
+
+wxString NamedEntryText(wxXmlNode* root, const wxString& name) {
+  wxXmlNode* entry = FindNamedEntry(root, name);
+  return entry == nullptr ? wxString() : entry->GetNodeContent();
+}
+
+// A root that lost its children since start-up gets the positional ones
+// back (with fewer than two element children there is nothing after them).
+void EnsurePositionalEntries(wxXmlNode* root) {
+  while (CountElementChildren(root) < 2)
+    root->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE,
+                                 CountElementChildren(root) == 0 ? "last-convert-dir" : "last-output-dir"));
+}
+
+void WriteProxyEntries(wxXmlNode* root, const ProxySettings& proxy) {
+  SetNamedEntry(root, kProxyTypeEntry, proxy.type);
+  SetNamedEntry(root, kProxyAddressEntry, proxy.address);
+  SetNamedEntry(root, kProxyPortEntry, proxy.port);
+}
+
 bool ParseSettings(const wxString& path, wxXmlDocument& document) {
   wxLogNull quiet;
   return FileUtil::PathExists(path) && document.Load(path, "UTF-8") && document.GetRoot() != nullptr;
@@ -47,10 +90,7 @@ DomainConfig*& TheConfig() {
   return config;
 }
 
-DomainConfig::DomainConfig(const wxString& path) : path_(path) {
-  Load();
-  SetProxy(ProxySettings());
-}
+DomainConfig::DomainConfig(const wxString& path) : path_(path) { Load(); }
 
 DomainConfig::~DomainConfig() {
   source_dir_ = DomainOptionValues::Get(OPTION_SOURCE_DIR);
@@ -60,6 +100,7 @@ DomainConfig::~DomainConfig() {
 
 void DomainConfig::Load() {
   wxXmlDocument document;
+  ProxySettings proxy;
   if (!ParseSettings(path_, document) || CountElementChildren(document.GetRoot()) < 2) {
     // Missing, malformed or short: start over with the default file, whose
     // entries are empty.
@@ -70,7 +111,12 @@ void DomainConfig::Load() {
     source_dir_ = NthElementChild(document.GetRoot(), 0)->GetNodeContent();
     output_dir_ = NthElementChild(document.GetRoot(), 1)->GetNodeContent();
     if (output_dir_.empty() || !FileUtil::PathExists(output_dir_)) output_dir_ = AppUtil::GetDefaultOutputDir();
+    const wxString type = NamedEntryText(document.GetRoot(), kProxyTypeEntry);
+    if (!type.empty()) proxy.type = type;
+    proxy.address = NamedEntryText(document.GetRoot(), kProxyAddressEntry);
+    proxy.port = NamedEntryText(document.GetRoot(), kProxyPortEntry);
   }
+  SetProxy(proxy);
   DomainOptionValues::Set(OPTION_SOURCE_DIR, source_dir_);
   DomainOptionValues::Set(OPTION_OUTPUT_DIR, output_dir_);
 }
@@ -86,20 +132,31 @@ void DomainConfig::WriteDefaultFile(bool force) const {
   FileUtil::WriteFileAtomically(path_, contents);
 }
 
-void DomainConfig::Save() const {
+template <typename Edit>
+bool DomainConfig::RewriteFile(Edit edit) const {
   WriteDefaultFile(false);
   wxXmlDocument document;
-  if (!ParseSettings(path_, document)) return;
+  if (!ParseSettings(path_, document)) return false;
   wxXmlNode* root = document.GetRoot();
-  // A root that lost its children since start-up gets them back.
-  while (CountElementChildren(root) < 2)
-    root->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE,
-                                 CountElementChildren(root) == 0 ? "last-convert-dir" : "last-output-dir"));
-  SetElementText(NthElementChild(root, 0), source_dir_);
-  SetElementText(NthElementChild(root, 1), output_dir_);
+  EnsurePositionalEntries(root);
+  edit(root);
   wxStringOutputStream stream(nullptr, wxConvUTF8);
-  if (!document.Save(stream, 2)) return;
-  FileUtil::WriteFileAtomically(path_, stream.GetString().utf8_string());
+  if (!document.Save(stream, 2)) return false;
+  return FileUtil::WriteFileAtomically(path_, stream.GetString().utf8_string());
+}
+
+void DomainConfig::Save() const {
+  const ProxySettings proxy = GetProxy();
+  RewriteFile([this, &proxy](wxXmlNode* root) {
+    SetElementText(NthElementChild(root, 0), source_dir_);
+    SetElementText(NthElementChild(root, 1), output_dir_);
+    WriteProxyEntries(root, proxy);
+  });
+}
+
+bool DomainConfig::StoreProxy(const ProxySettings& proxy) {
+  SetProxy(proxy);
+  return RewriteFile([&proxy](wxXmlNode* root) { WriteProxyEntries(root, proxy); });
 }
 
 ProxySettings DomainConfig::GetProxy() const {

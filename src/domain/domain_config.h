@@ -1,6 +1,9 @@
 // The user settings file: the last source folder and the last output folder,
 // read by position from the two first children of <setting>.  The proxy
-// settings live in memory only.
+// type, address and port follow as further children found by name
+// (<proxy-type>, <proxy-address>, <proxy-port>), so files without them still
+// load and any other extra child keeps its place.  The proxy user name and
+// password live in memory only and never reach the file.
 #ifndef TARNLY_DOMAIN_DOMAIN_CONFIG_H
 #define TARNLY_DOMAIN_DOMAIN_CONFIG_H
 
@@ -36,6 +39,10 @@ class DomainConfig {
   // All five proxy fields at once; safe against a reader on another thread.
   ProxySettings GetProxy() const;
   void SetProxy(const ProxySettings& proxy);
+  // SetProxy, then writes the type, address and port into the file at once,
+  // leaving its other entries as they are.  False when the file could not
+  // be written.
+  bool StoreProxy(const ProxySettings& proxy);
 
   const wxString& GetPath() const { return path_; }
 
@@ -43,6 +50,10 @@ class DomainConfig {
   // Writes the five-line default file; with `force` off only when missing.
   void WriteDefaultFile(bool force) const;
   void Save() const;
+  // Parses the file (recreating a missing one), lets `edit` change the
+  // document and writes it back; false when it could not be parsed or written.
+  template <typename Edit>
+  bool RewriteFile(Edit edit) const;
 
   wxString path_;
   wxString source_dir_;

@@ -87,6 +87,64 @@ TEST_F(SettingsFile, AVanishedOutputFolderFallsBackToTheDefault) {
   EXPECT_EQ(DomainOptionValues::Get(OPTION_SOURCE_DIR), "/s");
 }
 
+TEST_F(SettingsFile, ProxyAddressAndPortOutliveARunButCredentialsNever) {
+  // A file from before proxy entries existed, with a hand-added third child.
+  testsupport::WriteWholeFile(path_,
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setting>\n"
+                              "  <last-convert-dir>/src</last-convert-dir>\n  <last-output-dir/>\n"
+                              "  <extra>kept</extra>\n</setting>\n");
+  auto* config = new DomainConfig(Path());
+  EXPECT_EQ(config->GetProxy().type, "HTTP");
+  EXPECT_EQ(config->GetProxy().address, "");
+  ProxySettings proxy = config->GetProxy();
+  proxy.address = "proxy.example";
+  proxy.port = "3128";
+  proxy.user = "alice";
+  proxy.password = "s3cret";
+  // Stored at once, not only at exit.
+  EXPECT_TRUE(config->StoreProxy(proxy));
+  std::string stored = Contents();
+  EXPECT_NE(stored.find("<proxy-address>proxy.example</proxy-address>"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("<proxy-port>3128</proxy-port>"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("<proxy-type>HTTP</proxy-type>"), std::string::npos) << stored;
+  EXPECT_EQ(config->GetProxy().user, "alice");
+  delete config;
+
+  stored = Contents();
+  for (const char* secret : {"alice", "s3cret"}) EXPECT_EQ(stored.find(secret), std::string::npos) << stored;
+  // The two entries keep their places and the extra child stays third.
+  const std::size_t source = stored.find("<last-convert-dir>/src<");
+  const std::size_t output = stored.find("<last-output-dir>");
+  const std::size_t extra = stored.find("<extra>kept</extra>");
+  const std::size_t address = stored.find("<proxy-address>");
+  ASSERT_NE(extra, std::string::npos) << stored;
+  EXPECT_LT(source, output);
+  EXPECT_LT(output, extra);
+  EXPECT_LT(extra, address);
+
+  DomainConfig again(Path());
+  EXPECT_EQ(again.GetLastSourceDir(), "/src");
+  EXPECT_EQ(again.GetProxy().address, "proxy.example");
+  EXPECT_EQ(again.GetProxy().port, "3128");
+  EXPECT_EQ(again.GetProxy().user, "");
+  EXPECT_EQ(again.GetProxy().password, "");
+}
+
+TEST_F(SettingsFile, EmptiedProxyFieldsAreStoredEmpty) {
+  {
+    DomainConfig config(Path());
+    ProxySettings proxy;
+    proxy.address = "proxy.example";
+    proxy.port = "3128";
+    config.StoreProxy(proxy);
+    config.StoreProxy(ProxySettings());
+  }
+  DomainConfig reloaded(Path());
+  EXPECT_EQ(reloaded.GetProxy().address, "");
+  EXPECT_EQ(reloaded.GetProxy().port, "");
+  EXPECT_EQ(reloaded.GetProxy().type, "HTTP");
+}
+
 TEST(OptionValues, AbsentKeysReadEmptyAndIntegersAsText) {
   EXPECT_FALSE(DomainOptionValues::Has(77));
   EXPECT_EQ(DomainOptionValues::Get(77), "");

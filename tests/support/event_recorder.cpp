@@ -17,6 +17,7 @@ void EventRecorder::QueueEvent(wxEvent* event) {
   record.arrived = std::chrono::steady_clock::now();
   if (auto* command = dynamic_cast<wxCommandEvent*>(event)) {
     record.int_value = command->GetInt();
+    record.string_value = command->GetString().utf8_string();
     if (record.type == EVT_FILES_LOADED) record.rows = FileRowArray::TakeFrom(*command);
   }
   if (auto* cell = dynamic_cast<DhGridCellRenderCommandEvent*>(event)) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <wx/event.h>
@@ -25,6 +26,7 @@ struct RecordedEvent {
   wxEventType type = wxEVT_NULL;
   int id = 0;
   int int_value = 0;
+  std::string string_value;  // command events: their string, UTF-8
   // Cell render events only.
   int row = -1;
   int column = -1;

@@ -1,0 +1,110 @@
+#include "gui/dialog_test_util.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
+
+#include "support/temp_home.h"
+
+namespace dialogtest {
+namespace {
+
+std::string Describe(wxWindow* window) {
+  return wxString(window->GetClassInfo()->GetClassName()).utf8_string() + " \"" + window->GetLabel().utf8_string() + "\" " +
+         window->GetName().utf8_string();
+}
+
+void CheckChildren(wxWindow* parent, std::vector<std::string>& problems) {
+  const wxRect client(wxPoint(0, 0), parent->GetClientSize());
+  std::vector<wxWindow*> shown;
+  for (wxWindow* child : parent->GetChildren()) {
+    if (!child->IsShown() || child->IsTopLevel()) continue;
+    shown.push_back(child);
+    if (!client.Contains(child->GetRect()))
+      problems.push_back(Describe(child) + " reaches out of " + Describe(parent));
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      if (shown[i]->GetRect().Intersects(shown[j]->GetRect()))
+        problems.push_back(Describe(shown[i]) + " overlaps " + Describe(shown[j]));
+  for (wxWindow* child : shown) CheckChildren(child, problems);
+}
+
+}  // namespace
+
+void Settle(int ms) {
+  // A nested event loop would swallow the modal loop's exit request: the
+  // modal loop would then wait for ever.  Yielding leaves it to run on.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < until);
+}
+
+bool LoopUntil(const std::function<bool()>& done, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Settle(20);
+  }
+  return true;
+}
+
+void Click(wxWindow* window) {
+  wxUIActionSimulator simulator;
+  const wxRect area = window->GetScreenRect();
+  simulator.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+  Settle(60);
+  simulator.MouseClick();
+  Settle(60);
+}
+
+void Type(wxWindow* field, const std::string& text) {
+  Click(field);
+  field->SetFocus();
+  Settle(60);
+  wxUIActionSimulator().Text(text.c_str());
+  Settle(100);
+}
+
+std::vector<std::string> LayoutProblems(wxWindow* top) {
+  std::vector<std::string> problems;
+  CheckChildren(top, problems);
+  return problems;
+}
+
+wxImage Tile(const std::vector<wxImage>& pictures, int columns) {
+  constexpr int kGap = 8;
+  int cell_width = 0;
+  int cell_height = 0;
+  for (const wxImage& picture : pictures) {
+    cell_width = std::max(cell_width, picture.GetWidth());
+    cell_height = std::max(cell_height, picture.GetHeight());
+  }
+  const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+  wxImage sheet(kGap + columns * (cell_width + kGap), kGap + rows * (cell_height + kGap));
+  sheet.SetRGB(wxRect(wxPoint(0, 0), sheet.GetSize()), 120, 120, 120);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const int column = static_cast<int>(i) % columns;
+    const int row = static_cast<int>(i) / columns;
+    sheet.Paste(pictures[i], kGap + column * (cell_width + kGap), kGap + row * (cell_height + kGap));
+  }
+  return sheet;
+}
+
+std::string SaveReviewPicture(const wxImage& picture, const std::string& file_name) {
+  const char* write = std::getenv("TARNLY_WRITE_DOCS");
+  const std::string folder = write != nullptr && std::string(write) == "1" ? std::string(TARNLY_SOURCE_DIR) + "/docs"
+                                                                           : testsupport::MakeScratchDir("review");
+  const std::string path = folder + "/" + file_name;
+  picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+  return path;
+}
+
+}  // namespace dialogtest

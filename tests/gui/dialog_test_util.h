@@ -1,0 +1,40 @@
+// Helpers of the dialog tests: waiting on the real event loop, real mouse
+// clicks, a layout check of what is shown and the review pictures.
+#ifndef TARNLY_TESTS_GUI_DIALOG_TEST_UTIL_H
+#define TARNLY_TESTS_GUI_DIALOG_TEST_UTIL_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/image.h>
+
+class wxWindow;
+
+namespace dialogtest {
+
+// Handles events for about `ms` milliseconds without starting an event
+// loop of its own, so a modal dialog ended meanwhile really ends.
+void Settle(int ms);
+// Handles events until `done` holds; false when `timeout_ms` passed.
+bool LoopUntil(const std::function<bool()>& done, int timeout_ms);
+
+// Moves the real pointer to the middle of `window` and clicks there.
+void Click(wxWindow* window);
+// Gives `field` the focus and types `text` on the real keyboard.
+void Type(wxWindow* field, const std::string& text);
+
+// What is wrong with the layout of the shown windows below `top`: a window
+// reaching out of its parent's client area, or two shown siblings that
+// overlap.  Empty when all is well.
+std::vector<std::string> LayoutProblems(wxWindow* top);
+
+// Pictures laid out in a grid of `columns`, 8 pixels apart on grey.
+wxImage Tile(const std::vector<wxImage>& pictures, int columns);
+// Saves a review picture: into docs/ of the source tree when
+// TARNLY_WRITE_DOCS=1, else into a scratch folder.  Returns the path.
+std::string SaveReviewPicture(const wxImage& picture, const std::string& file_name);
+
+}  // namespace dialogtest
+
+#endif

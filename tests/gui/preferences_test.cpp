@@ -1,0 +1,212 @@
+// The preferences dialog with its proxy page, run modally the way the main
+// window's "Preference" command runs it, driven with the real keyboard and
+// mouse.  TARNLY_WRITE_DOCS=1 writes docs/preferences.png.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include "common/task_thread.h"
+#include "domain/domain_config.h"
+#include "domain/domain_option.h"
+#include "gui/dialog_test_util.h"
+#include "gui/screen_capture.h"
+#include "support/http_test_server.h"
+#include "support/temp_home.h"
+#include "support/test_proxy.h"
+#include "window/cjx_progress_dialog.h"
+#include "window/preference_dialog.h"
+
+namespace {
+
+using dialogtest::Click;
+using dialogtest::LoopUntil;
+using dialogtest::Type;
+
+PreferenceDialog* OpenPreferenceDialog() {
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<PreferenceDialog*>(window);
+    if (dialog != nullptr && dialog->IsModal()) return dialog;
+  }
+  return nullptr;
+}
+
+wxTextCtrl* Field(wxWindow* dialog, const char* name) {
+  return dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName(name, dialog));
+}
+
+std::string Text(wxWindow* dialog, const char* name) { return Field(dialog, name)->GetValue().utf8_string(); }
+
+class PreferencesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = testsupport::MakeScratchDir("preferences");
+    path_ = scratch_ + "/QUENTA_VOSK.cfg";
+    TheConfig() = new DomainConfig(wxString::FromUTF8(path_));
+  }
+
+  void TearDown() override {
+    EXPECT_TRUE(TaskThread::WaitForAll(20000));
+    delete TheConfig();
+    TheConfig() = nullptr;
+  }
+
+  // Runs the "Preference" command; once its dialog is on the screen, `act`
+  // works it.  `act` must end the dialog (Save or the close box).
+  void RunPreferences(const std::function<void(PreferenceDialog*)>& act) {
+    bool acted = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      PreferenceDialog* dialog = OpenPreferenceDialog();
+      if (dialog == nullptr || !dialog->IsShownOnScreen()) return;
+      timer.Stop();
+      acted = true;
+      dialogtest::Settle(200);
+      act(dialog);
+      dialogtest::Settle(50);
+      if (dialog->IsModal()) {
+        ADD_FAILURE() << "the dialog is still open";
+        dialog->EndModal(-1);
+      }
+    });
+    timer.Start(50);
+    PreferenceDialog::ShowPreferences();
+    timer.Stop();
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(OpenPreferenceDialog(), nullptr);
+  }
+
+  void Store(const char* address, const char* port) {
+    ProxySettings proxy;
+    proxy.address = address;
+    proxy.port = port;
+    ASSERT_TRUE(TheConfig()->StoreProxy(proxy));
+  }
+
+  std::string scratch_;
+  std::string path_;
+};
+
+TEST_F(PreferencesTest, SaveStoresAddressAndPortAndNeverShowsCredentials) {
+  RunPreferences([](PreferenceDialog* dialog) {
+    auto* type = dynamic_cast<wxChoice*>(wxWindow::FindWindowByName("proxy-type", dialog));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetCount(), 1u);
+    EXPECT_EQ(type->GetStringSelection(), "HTTP");
+    EXPECT_TRUE(Field(dialog, "proxy-password")->HasFlag(wxTE_PASSWORD));
+    Type(Field(dialog, "proxy-address"), "127.0.0.1");
+    Type(Field(dialog, "proxy-port"), "3128");
+    Type(Field(dialog, "proxy-user"), "alice");
+    Type(Field(dialog, "proxy-password"), "s3cret");
+    EXPECT_EQ(Text(dialog, "proxy-address"), "127.0.0.1");
+    EXPECT_EQ(Text(dialog, "proxy-port"), "3128");
+    Click(dialog->FindWindow(PreferenceDialog::kSaveId));
+  });
+  EXPECT_EQ(TheConfig()->GetProxy().address, "127.0.0.1");
+  EXPECT_EQ(TheConfig()->GetProxy().port, "3128");
+  EXPECT_EQ(TheConfig()->GetProxy().user, "alice");
+  EXPECT_EQ(TheConfig()->GetProxy().password, "s3cret");
+  const std::string stored = testsupport::ReadWholeFile(path_);
+  EXPECT_NE(stored.find("<proxy-address>127.0.0.1</proxy-address>"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("<proxy-port>3128</proxy-port>"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find("alice"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find("s3cret"), std::string::npos) << stored;
+
+  // Opened again: address and port come back, the credentials do not; a
+  // second Save stores them empty.
+  RunPreferences([](PreferenceDialog* dialog) {
+    EXPECT_EQ(Text(dialog, "proxy-address"), "127.0.0.1");
+    EXPECT_EQ(Text(dialog, "proxy-port"), "3128");
+    EXPECT_EQ(Text(dialog, "proxy-user"), "");
+    EXPECT_EQ(Text(dialog, "proxy-password"), "");
+    Click(dialog->FindWindow(PreferenceDialog::kSaveId));
+  });
+  EXPECT_EQ(TheConfig()->GetProxy().user, "");
+  EXPECT_EQ(TheConfig()->GetProxy().password, "");
+
+  // After a restart.
+  delete TheConfig();
+  TheConfig() = new DomainConfig(wxString::FromUTF8(path_));
+  RunPreferences([](PreferenceDialog* dialog) {
+    EXPECT_EQ(Text(dialog, "proxy-address"), "127.0.0.1");
+    EXPECT_EQ(Text(dialog, "proxy-port"), "3128");
+    dialog->Close();
+  });
+}
+
+TEST_F(PreferencesTest, ResetEmptiesTheFieldsAndOnlySaveStoresThat) {
+  Store("proxy.example", "8080");
+  const std::string before = testsupport::ReadWholeFile(path_);
+  RunPreferences([](PreferenceDialog* dialog) {
+    EXPECT_EQ(Text(dialog, "proxy-address"), "proxy.example");
+    Type(Field(dialog, "proxy-user"), "bob");
+    Click(dialog->FindWindow(PreferenceDialog::kResetId));
+    EXPECT_TRUE(dialog->IsModal()) << "Reset keeps the dialog open";
+    for (const char* name : {"proxy-address", "proxy-port", "proxy-user", "proxy-password"})
+      EXPECT_EQ(Text(dialog, name), "") << name;
+    dialog->Close();  // the close box
+  });
+  EXPECT_EQ(TheConfig()->GetProxy().address, "proxy.example");
+  EXPECT_EQ(TheConfig()->GetProxy().port, "8080");
+  EXPECT_EQ(testsupport::ReadWholeFile(path_), before);
+
+  RunPreferences([](PreferenceDialog* dialog) {
+    EXPECT_EQ(Text(dialog, "proxy-port"), "8080");
+    Click(dialog->FindWindow(PreferenceDialog::kResetId));
+    Click(dialog->FindWindow(PreferenceDialog::kSaveId));
+  });
+  EXPECT_EQ(TheConfig()->GetProxy().address, "");
+  EXPECT_EQ(TheConfig()->GetProxy().port, "");
+  DomainConfig reloaded(wxString::FromUTF8(path_));
+  EXPECT_EQ(reloaded.GetProxy().address, "");
+  EXPECT_EQ(reloaded.GetProxy().port, "");
+}
+
+TEST_F(PreferencesTest, TheNextUpdateCheckGoesThroughTheSavedProxy) {
+  testsupport::TestProxy proxy;
+  ASSERT_TRUE(proxy.IsRunning()) << proxy.Error();
+  testsupport::HttpTestServer server;
+  testsupport::HttpReply reply;
+  reply.body = "<products><product name=\"Corvane Tarnly\" version=\"2.1.8\"/></products>";
+  server.Route("/tarnly-update.xml", reply);
+  const std::string option_file = scratch_ + "/option.cfg";
+  testsupport::WriteWholeFile(option_file, "<setting><url><update>" + server.Url("/tarnly") +
+                                               "</update></url></setting>");
+  ASSERT_TRUE(DomainOption().Load(wxString::FromUTF8(option_file)));
+
+  RunPreferences([&proxy](PreferenceDialog* dialog) {
+    Type(Field(dialog, "proxy-address"), "127.0.0.1");
+    Type(Field(dialog, "proxy-port"), std::to_string(proxy.Port()));
+    Click(dialog->FindWindow(PreferenceDialog::kSaveId));
+  });
+
+  auto* update = new CjxProgressDialog;
+  ASSERT_TRUE(update->Create(nullptr, wxID_ANY, "Check for Update", wxDefaultPosition, wxSize(420, 170)));
+  update->Show(true);
+  EXPECT_TRUE(LoopUntil([update] { return !update->IsCheckRunning(); }, 20000));
+  EXPECT_EQ(update->GetStatusText(), "This version of Corvane Tarnly (2.1.8)");
+  update->Destroy();
+  const std::string log = proxy.Log();
+  EXPECT_NE(log.find("CONNECT 127.0.0.1:" + std::to_string(server.Port())), std::string::npos) << log;
+}
+
+TEST_F(PreferencesTest, ReviewPicture) {
+  Store("proxy.example", "3128");
+  RunPreferences([](PreferenceDialog* dialog) {
+    Type(Field(dialog, "proxy-user"), "alice");
+    Type(Field(dialog, "proxy-password"), "s3cret");
+    Click(dialog->FindWindow(PreferenceDialog::kSaveId) ->GetParent());  // focus off the fields
+    dialogtest::Settle(200);
+    for (const std::string& problem : dialogtest::LayoutProblems(dialog)) ADD_FAILURE() << problem;
+    dialogtest::SaveReviewPicture(screencap::CaptureClientArea(dialog), "preferences.png");
+    dialog->Close();
+  });
+}
+
+}  // namespace
