@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <wx/datetime.h>
@@ -16,6 +18,17 @@
 
 bool FileUtil::PathExists(const wxString& path) {
   return wxFileName::FileExists(path) || wxFileName::DirExists(path);
+}
+
+bool FileUtil::CanWriteInFolder(const wxString& folder) {
+  if (folder.empty() || !wxFileName::DirExists(folder)) return false;
+  std::string probe(folder.fn_str());
+  probe += "/.tarnly-write-test-XXXXXX";
+  const int descriptor = ::mkstemp(probe.data());
+  if (descriptor < 0) return false;
+  ::close(descriptor);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 void FileUtil::MakeDir(const wxString& path) {

@@ -13,6 +13,10 @@ class FileUtil {
 
   // True if a file or a folder of that name exists.
   static bool PathExists(const wxString& path);
+  // True when `folder` is an existing folder in which this process can
+  // really make a file (tried with a hidden temporary file, so read-only
+  // file systems and permissions are both seen, also for the superuser).
+  static bool CanWriteInFolder(const wxString& folder);
   // Creates one folder level; failure (also an existing folder) is silent.
   static void MakeDir(const wxString& path);
   // Appends folder + "/" + name for every plain, visible file of `folder`

@@ -40,3 +40,13 @@ void PlatformUtil::KeepFileNameBytes() {
   static wxMBConvUTF8 exact_names(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
   wxConvFileName = &exact_names;
 }
+
+wxString PlatformUtil::GetSystemLanguageName() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    wxString value;
+    if (!wxGetEnv(variable, &value) || value.empty()) continue;
+    if (value == "C" || value == "POSIX" || value.StartsWith("C.")) return wxString();
+    return value;
+  }
+  return wxString();
+}

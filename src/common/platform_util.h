@@ -24,6 +24,10 @@ class PlatformUtil {
   // through fn_str(), so such a file can still be opened.  Call once at
   // start-up, before any file name is read.
   static void KeepFileNameBytes();
+  // The desktop's language as a locale name ("de_DE.UTF-8"), read the way
+  // the C library would (LC_ALL, LC_MESSAGES, LANG) but without needing
+  // that locale to be installed; empty for "C", "POSIX" or nothing set.
+  static wxString GetSystemLanguageName();
 };
 
 #endif

@@ -90,6 +90,12 @@ DomainConfig*& TheConfig() {
   return config;
 }
 
+void DeleteTheConfig() {
+  DomainConfig*& config = TheConfig();
+  delete config;
+  config = nullptr;
+}
+
 DomainConfig::DomainConfig(const wxString& path) : path_(path) { Load(); }
 
 DomainConfig::~DomainConfig() {

@@ -64,5 +64,8 @@ class DomainConfig {
 
 // The one settings object of the process (null before start-up and after exit).
 DomainConfig*& TheConfig();
+// Deletes it (its destructor writes the settings file) and clears the
+// pointer; nothing when it is already gone.
+void DeleteTheConfig();
 
 #endif

@@ -84,7 +84,8 @@ FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
   texts.Add(total_pages);
   texts.Add(DomainOptionValues::Get(OPTION_OUTPUT_TYPE));
   texts.Add(selected_pages);
-  texts.Add(_("Not Converted"));
+  // Translated where it is shown, on the interface thread.
+  texts.Add(wxTRANSLATE("Not Converted"));
   texts.Add(path);
   texts.Add(name.GetPath());
   texts.Add(name.GetName());

@@ -7,22 +7,19 @@
 #include <wx/image.h>
 
 #include "common/app_util.h"
+#include "common/platform_util.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "window/base/face_config.h"
+#include "window/base/message_util.h"
+#include "window/main_frame.h"
 
 wxIMPLEMENT_APP(MainApp);
 
-void DeleteSettingsObject() {
-  DomainConfig*& config = TheConfig();
-  delete config;
-  config = nullptr;
-}
-
 bool MainApp::OnInit() {
-  // The program takes no options of its own; the toolkit's are not offered.
-  const wxString settings_file = AppUtil::GetSettingsFile();
-  TheConfig() = new DomainConfig(settings_file);
+  // Before any file name is read: names that are not UTF-8 stay usable.
+  PlatformUtil::KeepFileNameBytes();
+  TheConfig() = new DomainConfig(AppUtil::GetSettingsFile());
 
   DomainOption option;
   if (!option.Load())
@@ -35,17 +32,29 @@ bool MainApp::OnInit() {
   if (LoadFace(AppUtil::GetFaceFile()) != 0)
     std::fprintf(stderr, "face description %s could not be opened\n", AppUtil::GetFaceFile().utf8_str().data());
 
-  main_frame_ = CreateMainFrameByName();
+  MainFrame* frame = CreateMainFrameByName();
   // Without a frame nothing was shown or changed: the settings file stays as
   // loaded and the toolkit skips OnExit.
-  if (main_frame_ == nullptr) return false;
-  main_frame_->Create(nullptr, kMainFrameId, AppUtil::GetProductName());
-  SetTopWindow(main_frame_);
-  main_frame_->Show();
+  if (frame == nullptr) return false;
+  if (!frame->Create(kMainFrameId, AppUtil::GetProductName())) {
+    const wxString problem = "The main window could not be made from the theme " + AppUtil::GetThemeArchive() +
+                             ".\nPlease install the program again.";
+    std::fprintf(stderr, "%s: %s\n", AppUtil::GetProductName().utf8_str().data(), problem.utf8_str().data());
+    MessageUtil::Inform(problem);
+    if (frame->GetHandle() != nullptr)
+      frame->Destroy();
+    else
+      delete frame;
+    return false;
+  }
+  main_frame_ = frame;
+  SetTopWindow(frame);
+  frame->Show();
+  frame->OpenFiles(FilesToOpen());
   return true;
 }
 
-wxFrame* MainApp::CreateMainFrameByName() {
+MainFrame* MainApp::CreateMainFrameByName() {
   wxObject* object = wxCreateDynamicObject(FrameClassName());
   const wxClassInfo* base = wxClassInfo::FindClass("MainFrame");
   if (object == nullptr || base == nullptr || !object->GetClassInfo()->IsKindOf(base)) {
@@ -54,10 +63,17 @@ wxFrame* MainApp::CreateMainFrameByName() {
                  AppUtil::GetProductName().utf8_str().data(), FrameClassName());
     return nullptr;
   }
-  return static_cast<wxFrame*>(object);
+  return static_cast<MainFrame*>(object);
+}
+
+wxArrayString MainApp::FilesToOpen() const {
+  wxArrayString files;
+  // The toolkit took its own options (--display and the like) already.
+  for (int i = 1; i < argc; ++i) files.Add(argv[i]);
+  return files;
 }
 
 int MainApp::OnExit() {
-  DeleteSettingsObject();
+  DeleteTheConfig();
   return 0;
 }

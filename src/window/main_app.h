@@ -4,14 +4,15 @@
 #define TARNLY_WINDOW_MAIN_APP_H
 
 #include <wx/app.h>
-#include <wx/frame.h>
+
+class MainFrame;
 
 class MainApp : public wxApp {
  public:
   bool OnInit() override;
   int OnExit() override;
 
-  wxFrame* GetMainFrame() const { return main_frame_; }
+  MainFrame* GetMainFrame() const { return main_frame_; }
 
   // Name under which the product frame registers itself.
   static const char* FrameClassName() { return "MainFrameRAZ2ODAVO"; }
@@ -20,12 +21,11 @@ class MainApp : public wxApp {
  private:
   // Creates the frame class by name, or null (with one line on stderr) when
   // it is missing or does not derive from MainFrame.
-  wxFrame* CreateMainFrameByName();
+  MainFrame* CreateMainFrameByName();
+  // The program's arguments: files to open, as if dropped on the window.
+  wxArrayString FilesToOpen() const;
 
-  wxFrame* main_frame_ = nullptr;  // owned by the toolkit
+  MainFrame* main_frame_ = nullptr;  // owned by the toolkit
 };
-
-// Deletes the settings object (writing the settings file) once.
-void DeleteSettingsObject();
 
 #endif

@@ -8,6 +8,7 @@
 #include "common/image_util.h"
 #include "window/base/dh_bitmap_button.h"
 #include "window/base/dh_window_move.h"
+#include "window/base/face_style.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(TitleWindow, ZqPieceWindow);
 
@@ -24,11 +25,6 @@ namespace {
 constexpr int kLogoSize = 16;
 constexpr int kTitleGap = 10;
 
-wxColour FaceColour(const wxString& key) {
-  const FaceRect& entry = GetFaceRect(key);
-  return wxColour(entry.x & 0xff, entry.y & 0xff, entry.width & 0xff);
-}
-
 }  // namespace
 
 TitleWindow::TitleWindow(wxBitmap* background, wxWindow* parent, wxWindowID id,
@@ -44,7 +40,7 @@ bool TitleWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   }
   LoadLogo();
   logo_entry_ = &GetFaceRect("/face/titlebar/logo");
-  text_colour_ = FaceColour("/face/titlebar/textcolour");
+  text_colour_ = FaceStyle::Colour("/face/titlebar/textcolour");
   const FaceRect& close_entry = GetFaceRect("/face/titlebar/closebutton");
   // The close entry's x is an offset from the right edge (usually negative).
   close_button_ = MakeButton(kCloseButtonId, "image/base/close", size.x + close_entry.x);

@@ -17,5 +17,7 @@ void ZqGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, cons
   if (percent != 0) dc.DrawRectangle(rect.x, rect.y, percent * rect.width / 100, rect.height);
   dc.SetTextForeground(*wxBLACK);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  dc.DrawText(text_, rect.GetTopLeft());
+  // Left, and centred in height like the other cells of the row.
+  const int text_height = dc.GetTextExtent(text_.empty() ? wxString(" ") : text_).y;
+  dc.DrawText(text_, rect.x + kTextIndent, rect.y + (rect.height - text_height) / 2);
 }

@@ -1,5 +1,6 @@
 // The status cell: the cell drawn as text, then a progress bar over
-// `percent` of its width and a short status text at its top-left corner.
+// `percent` of its width and a short status text at its left, centred in
+// height.
 #ifndef TARNLY_WINDOW_BASE_ZQ_GRID_CELL_RENDERER_H
 #define TARNLY_WINDOW_BASE_ZQ_GRID_CELL_RENDERER_H
 
@@ -7,6 +8,9 @@
 
 class ZqGridCellRenderer : public wxGridCellStringRenderer {
  public:
+  // Gap between the cell's left edge and the status text.
+  static constexpr int kTextIndent = 2;
+
   ZqGridCellRenderer() = default;
 
   void SetColour(const wxColour& colour) { colour_ = colour; }

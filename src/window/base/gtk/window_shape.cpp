@@ -2,7 +2,12 @@
 
 #include <wx/graphics.h>
 
-bool WindowShape::SetRoundedRect(wxTopLevelWindow* window, int radius) {
+long WindowShape::SkinnedFrameStyle() {
+  // Without wxCAPTION, GTK asks the window manager for no decorations.
+  return wxFRAME_SHAPED | wxBORDER_NONE | wxMINIMIZE_BOX | wxCLOSE_BOX | wxSYSTEM_MENU;
+}
+
+bool WindowShape::SetRoundedRect(wxTopLevelWindow* window, double radius) {
   const wxSize size = window->GetSize();
   wxGraphicsPath path = wxGraphicsRenderer::GetDefaultRenderer()->CreatePath();
   path.AddRoundedRectangle(0, 0, size.x, size.y, radius);

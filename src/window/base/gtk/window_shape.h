@@ -9,9 +9,13 @@ class WindowShape {
  public:
   virtual ~WindowShape() = default;
 
+  // The frame style of a skinned top-level window: no system title bar or
+  // border (the window paints its own), but a taskbar entry, minimise and
+  // close through the window manager, and a shape of its own.
+  static long SkinnedFrameStyle();
   // Cuts `window` to a rectangle of its size with corners of `radius` pixels.
   // Returns false when the platform cannot shape windows.
-  static bool SetRoundedRect(wxTopLevelWindow* window, int radius);
+  static bool SetRoundedRect(wxTopLevelWindow* window, double radius);
 };
 
 #endif

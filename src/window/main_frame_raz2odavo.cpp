@@ -1,0 +1,295 @@
+#include "window/main_frame_raz2odavo.h"
+
+#include <wx/accel.h>
+#include <wx/dcbuffer.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include "common/image_util.h"
+#include "common/string_util.h"
+#include "domain/domain_convert_pdf.h"
+#include "domain/domain_convert_raz2odavo.h"
+#include "domain/domain_option_values.h"
+#include "domain/file_cell_info.h"
+#include "domain/file_row_info.h"
+#include "domain/page_range.h"
+#include "window/base/face_config.h"
+#include "window/base/face_style.h"
+#include "window/base/message_util.h"
+#include "window/base/title_window.h"
+#include "window/base/xy_grid.h"
+#include "window/output_window.h"
+#include "window/select_window.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(MainFrameRAZ2ODAVO, MainFrame);
+
+namespace {
+
+const char kScreenPicture[] = "image/screen1.png";
+const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF"};
+
+struct ColumnSpec {
+  int width;
+  int kind;
+  bool hidden;
+};
+
+// In column order: File Name, Size, Total Pages, Output Type, Selected
+// Page, Status, Source Path, Source Dir, Output Name.
+const ColumnSpec kColumns[] = {
+    {120, SelectWindow::kReadOnlyText, false}, {60, SelectWindow::kReadOnlyText, false},
+    {80, SelectWindow::kReadOnlyText, false},  {90, SelectWindow::kOutputType, false},
+    {90, SelectWindow::kEditableText, false},  {90, SelectWindow::kStatus, false},
+    {0, SelectWindow::kReadOnlyText, true},    {0, SelectWindow::kReadOnlyText, true},
+    {0, SelectWindow::kReadOnlyText, true}};
+
+wxRect FaceRectangle(const wxString& key) {
+  const FaceRect& entry = GetFaceRect(key);
+  return wxRect(entry.x, entry.y, entry.width, entry.height);
+}
+
+// The leading decimal number of a text, 0 without digits.
+int LeadingNumber(const wxString& text) {
+  long value = 0;
+  wxString digits;
+  for (wxUniChar c : text) {
+    if (c < '0' || c > '9') break;
+    digits += c;
+  }
+  return digits.ToLong(&value) ? static_cast<int>(value) : 0;
+}
+
+}  // namespace
+
+bool MainFrameRAZ2ODAVO::Create(wxWindowID id, const wxString& title) {
+  SetLanguage(LoadLanguageSetting());
+  if (!CreateSkinned(id, ImageUtil::NewThemeBitmap(kScreenPicture), title)) return false;
+  if (!CreatePanes()) return false;
+
+  DomainOptionValues::Set(OPTION_STATUS_COLUMN, "5");
+  DomainOptionValues::Set(OPTION_OUTPUT_TYPE, "0");
+  select_window_->SetDriver(new DomainConvertRAZ2ODAVO);
+  CreateFileListColumns();
+  ConnectObservers();
+
+  Fit();
+  Centre();
+  PrepareGuideIcons();
+  select_window_->Bind(wxEVT_PAINT, &MainFrameRAZ2ODAVO::DrawGuide, this);
+  SetUpShortcuts();
+  return true;
+}
+
+wxBitmap* MainFrameRAZ2ODAVO::CutPiece(const wxRect& rect) const {
+  return ImageUtil::NewCroppedBitmap(*GetBackground(), rect.x, rect.y, rect.width, rect.height);
+}
+
+bool MainFrameRAZ2ODAVO::CreatePanes() {
+  const wxSize screen = GetBackground()->GetSize();
+  // The background pane holds every other pane and paints what lies
+  // between them.
+  background_pane_ = new ZqPieceWindow(this, new wxBitmap(*GetBackground()), kBackgroundId, wxPoint(0, 0), screen,
+                                       wxTAB_TRAVERSAL | wxNO_BORDER);
+
+  const FaceRect& title = GetFaceRect("/face/titlebar");
+  const wxRect title_rect(0, title.y, screen.x, title.height);
+  title_window_ = new TitleWindow(CutPiece(title_rect), background_pane_, kTitleBarId, title_rect.GetPosition(),
+                                  title_rect.GetSize(), wxNO_BORDER);
+
+  // The menu bar and the tool bar sit on the strips under the title; the
+  // page range and preview panes in the right column.
+
+  const int output_y = GetFaceRect("/face/outputwindow").y;
+  const wxRect output_rect(0, output_y, screen.x, screen.y - output_y);
+  output_window_ = new OutputWindow;
+  if (!output_window_->Create(CutPiece(output_rect), background_pane_, kOutputWindowId,
+                              output_rect.GetPosition(), output_rect.GetSize())) {
+    return false;
+  }
+
+  const wxRect list_rect = FaceRectangle("/face/selectwidow");
+  select_window_ = new SelectWindow;
+  return select_window_->Create(CutPiece(list_rect), background_pane_, kFileListId, list_rect.GetPosition(),
+                                list_rect.GetSize(), wxTAB_TRAVERSAL | wxNO_BORDER);
+}
+
+void MainFrameRAZ2ODAVO::CreateFileListColumns() {
+  for (const ColumnSpec& column : kColumns) select_window_->AddColumn(wxString(), column.width, column.kind, column.hidden);
+  SetColumnLabels(_("Output Type"));
+  for (const char* type : kOutputTypes) select_window_->AddChoice(type);
+}
+
+void MainFrameRAZ2ODAVO::ConnectObservers() {
+  select_window_->Attach(output_window_);
+  select_window_->Attach(title_window_);
+  select_window_->Attach(this);
+  output_window_->Attach(select_window_);
+  output_window_->Attach(this);
+}
+
+void MainFrameRAZ2ODAVO::SetUpShortcuts() {
+  wxAcceleratorEntry entries[] = {
+      {wxACCEL_CTRL, 'O', kAddFilesKey},
+      {wxACCEL_CTRL | wxACCEL_SHIFT, 'O', kAddFolderKey},
+      {wxACCEL_NORMAL, WXK_F5, kConvertKey},
+      {wxACCEL_CTRL, 'Q', kCloseKey},
+  };
+  SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(entries), entries));
+  Bind(wxEVT_MENU, &MainFrameRAZ2ODAVO::OnShortcut, this, kAddFilesKey, kCloseKey);
+}
+
+void MainFrameRAZ2ODAVO::OnShortcut(wxCommandEvent& event) {
+  if (event.GetId() == kCloseKey) {
+    Close();
+    return;
+  }
+  // The list's commands are locked while it loads or converts.
+  if (select_window_->IsBusy()) return;
+  switch (event.GetId()) {
+    case kAddFilesKey: select_window_->AddFiles(); break;
+    case kAddFolderKey: select_window_->AddFolder(); break;
+    case kConvertKey: select_window_->ConvertAll(); break;
+    default: break;
+  }
+}
+
+void MainFrameRAZ2ODAVO::OpenFiles(const wxArrayString& paths) {
+  wxArrayString absolute;
+  for (const wxString& path : paths) {
+    wxFileName name(path);
+    name.MakeAbsolute();
+    absolute.Add(name.GetFullPath());
+  }
+  if (!absolute.IsEmpty()) select_window_->AddDroppedNames(absolute);
+}
+
+void MainFrameRAZ2ODAVO::SetColumnLabels(const wxString& output_type) {
+  const wxString titles[] = {_("File Name"),     _("Size"),        _("Total Pages"),
+                             output_type,        _("Selected Page"), _("Status"),
+                             _("Source Path"),   _("Source Dir"),  _("Output Name")};
+  for (int column = 0; column < static_cast<int>(WXSIZEOF(titles)); ++column)
+    select_window_->SetColumnTitle(column, titles[column]);
+}
+
+void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {
+  SaveLanguageSetting(event.GetInt());
+  SetLanguage(event.GetInt());
+  output_window_->Relabel();
+  PrepareGuideIcons();
+  SetColumnLabels(_("Output Type"));
+  select_window_->Refresh(false);
+}
+
+void MainFrameRAZ2ODAVO::PrepareGuideIcons() {
+  const wxImage start = output_window_->GetStartBitmap().ConvertToImage();
+  if (start.IsOk() && start.GetHeight() > 0) {
+    start_icon_ = wxBitmap(start.Scale(start.GetWidth() * 24 / start.GetHeight(), 24, wxIMAGE_QUALITY_HIGH));
+  }
+  const wxBitmap add_file = ImageUtil::LoadThemeBitmap("image/toolbar/add-file-normal.png");
+  const int icon_right = GetFaceRect("/face/toolbar/add-file-image").x;
+  if (add_file.IsOk() && icon_right > 4 && icon_right <= add_file.GetWidth()) {
+    // Cut with its transparency kept, so the icon sits on the pane.
+    add_file_icon_ = add_file.GetSubBitmap(wxRect(4, 0, icon_right - 4, add_file.GetHeight()));
+  }
+}
+
+void MainFrameRAZ2ODAVO::DrawGuide(wxPaintEvent&) {
+  wxBufferedPaintDC dc(select_window_);
+  if (const wxBitmap* background = select_window_->GetBackground()) dc.DrawBitmap(*background, 0, 0, false);
+  dc.SetTextForeground(FaceStyle::Colour("/face/selectwidow/guide/text-colour"));
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  const FaceRect& guide = GetFaceRect("/face/selectwidow/guide");
+
+  dc.SetFont(FaceStyle::Font("/face/selectwidow/guide/title-font", true));
+  const wxString title = _("Getting Started");
+  dc.DrawText(title, guide.x, guide.y);
+  const int title_height = dc.GetTextExtent(title).y;
+
+  dc.SetFont(FaceStyle::Font("/face/selectwidow/guide/content-font", true));
+  const int x1 = guide.x + 10;
+  const int y1 = guide.y + title_height + 20;
+  const wxString click = _("1.Click");
+  const wxSize first = dc.GetTextExtent(click);
+  dc.DrawText(click, x1, y1);
+  int x = x1 + first.x + 4;
+  // Icons are centred on their line of text (the pictures are taller).
+  if (add_file_icon_.IsOk()) {
+    dc.DrawBitmap(add_file_icon_, x, y1 + (first.y - add_file_icon_.GetHeight()) / 2, false);
+    x += add_file_icon_.GetWidth() + 4;
+  }
+  dc.DrawText(_("to load file(s)."), x, y1);
+
+  const int y2 = y1 + first.y + 20;
+  dc.DrawText(_("2.Set output format, output folder and page range."), x1, y2);
+
+  const int y3 = y2 + first.y + 20;
+  const wxString click_start = _("3.Click");
+  dc.DrawText(click_start, x1, y3);
+  x = x1 + dc.GetTextExtent(click_start).x + 4;
+  if (start_icon_.IsOk()) {
+    dc.DrawBitmap(start_icon_, x, y3 + (first.y - start_icon_.GetHeight()) / 2, false);
+    x += start_icon_.GetWidth() + 4;
+  }
+  dc.DrawText(_("to start conversion."), x, y3);
+}
+
+void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
+  MainFrame::Update(subject, payload);
+  switch (subject->GetCode()) {
+    case NOTIFY_OPEN_SOURCE_FOLDER:
+      OpenSourceFolder();
+      break;
+    case NOTIFY_FILE_LOADED:
+      OnFileLoaded(*static_cast<FileRowInfo*>(payload));
+      break;
+    case NOTIFY_CELL_CHANGING:
+      CheckSelectedPageEdit(*static_cast<FileCellInfo*>(payload));
+      break;
+    case NOTIFY_CONVERT_ENDED:
+    case NOTIFY_LOAD_FINISHED:
+      // A close asked during the work ends the program now that it is over
+      // (after the list has handled the same notification).
+      if (IsClosing()) CallAfter([this] { Close(true); });
+      break;
+    default:
+      break;
+  }
+}
+
+void MainFrameRAZ2ODAVO::OpenSourceFolder() {
+  const std::vector<int> rows = select_window_->GetSelectedRows();
+  if (rows.empty()) {
+    MessageUtil::Inform(_("No item selected!"));
+    return;
+  }
+  StringUtil::ExploreFolder(select_window_->GetCellValue(rows.front(), DomainConvertPDF::kColumnSourceDir));
+}
+
+void MainFrameRAZ2ODAVO::CheckSelectedPageEdit(FileCellInfo& change) {
+  if (change.GetColumn() != DomainConvertPDF::kColumnSelectedPage) return;
+  wxString text = change.GetText();
+  const wxString normalised = NormalizePageRange(text);
+  const int total = LeadingNumber(change.GetRowTexts().GetCount() > DomainConvertPDF::kColumnTotalPages
+                                      ? change.GetRowTexts()[DomainConvertPDF::kColumnTotalPages]
+                                      : wxString());
+  if (!normalised.empty() && CheckPageRange(normalised, total)) {
+    change.SetText(normalised);
+    return;
+  }
+  MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10"));
+  change.SetAllow(false);
+}
+
+void MainFrameRAZ2ODAVO::OnFileLoaded(FileRowInfo& row) {
+  // Only files that cannot be opened are worth a word; an empty file is
+  // left out quietly.
+  const int state = row.GetState();
+  row.SetAdd(false);
+  if (state == 2 || state == 3) MessageUtil::Inform(_("Fail to open file\n") + row.GetPath());
+}
+
+bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {
+  if (!select_window_->IsBusy()) return true;
+  select_window_->StopConversion();
+  return false;
+}

@@ -1,0 +1,85 @@
+// The product's main window and the hub of the interface.  It turns the
+// whole-window picture into the frame, cuts one background per pane out of
+// it at the face rectangles, creates the panes, the conversion driver and
+// the file list's columns, and connects the panes through notifications.
+// Afterwards it answers what needs the whole window: edits of the
+// "Selected Page" cell, files that could not be loaded, opening a source
+// folder, the keyboard shortcuts, and the "Getting Started" guide painted
+// while the list is empty.
+#ifndef TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
+#define TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
+
+#include <wx/bitmap.h>
+
+#include "window/main_frame.h"
+
+class FileCellInfo;
+class FileRowInfo;
+class OutputWindow;
+class SelectWindow;
+class TitleWindow;
+class ZqPieceWindow;
+
+class MainFrameRAZ2ODAVO : public MainFrame {
+ public:
+  // Window ids of the panes.
+  enum WindowId {
+    kTitleBarId = 2001,
+    kBackgroundId = 2005,
+    kFileListId = 2006,
+    kOutputWindowId = 2007
+  };
+  // Commands of the keyboard shortcuts.
+  enum ShortcutId { kAddFilesKey = 6001, kAddFolderKey, kConvertKey, kCloseKey };
+
+  MainFrameRAZ2ODAVO() = default;
+
+  bool Create(wxWindowID id, const wxString& title) override;
+  void OnLanguageChanged(wxCommandEvent& event) override;
+  using MainFrame::Update;
+  void Update(CjxSubject* subject, void* payload) override;
+  void OpenFiles(const wxArrayString& paths) override;
+
+  // Paints the file list pane with the guide (its paint event).
+  virtual void DrawGuide(wxPaintEvent& event);
+  // Sets the nine column titles, the output type column's to `output_type`.
+  virtual void SetColumnLabels(const wxString& output_type);
+  // Makes the two pictures the guide shows: the Start button and the
+  // add-file icon.
+  virtual void PrepareGuideIcons();
+  // Decides about a file whose loading found a problem: it stays out of
+  // the list, with a message when it could not be opened.
+  virtual void OnFileLoaded(FileRowInfo& row);
+
+  SelectWindow* GetSelectWindow() const { return select_window_; }
+  OutputWindow* GetOutputWindow() const { return output_window_; }
+  TitleWindow* GetTitleWindow() const { return title_window_; }
+  ZqPieceWindow* GetBackgroundPane() const { return background_pane_; }
+  const wxBitmap& GetStartIcon() const { return start_icon_; }
+  const wxBitmap& GetAddFileIcon() const { return add_file_icon_; }
+
+ protected:
+  bool StopWorkBeforeClosing() override;
+
+ private:
+  // The piece of the screen picture under `rect`, as a heap bitmap.
+  wxBitmap* CutPiece(const wxRect& rect) const;
+  bool CreatePanes();
+  void CreateFileListColumns();
+  void ConnectObservers();
+  void SetUpShortcuts();
+  void OnShortcut(wxCommandEvent& event);
+  void OpenSourceFolder();
+  void CheckSelectedPageEdit(FileCellInfo& change);
+
+  ZqPieceWindow* background_pane_ = nullptr;
+  TitleWindow* title_window_ = nullptr;
+  SelectWindow* select_window_ = nullptr;
+  OutputWindow* output_window_ = nullptr;
+  wxBitmap start_icon_;
+  wxBitmap add_file_icon_;
+
+  wxDECLARE_DYNAMIC_CLASS_NO_COPY(MainFrameRAZ2ODAVO);
+};
+
+#endif

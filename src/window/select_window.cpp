@@ -1,0 +1,631 @@
+#include "window/select_window.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/filedlg.h>
+#include <wx/dirdlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include "common/app_util.h"
+#include "domain/dh_grid_cell_render_command_event.h"
+#include "domain/domain_config.h"
+#include "domain/domain_convert.h"
+#include "domain/domain_events.h"
+#include "domain/domain_option_values.h"
+#include "domain/domain_source_types.h"
+#include "domain/file_cell_info.h"
+#include "domain/file_row_array.h"
+#include "window/base/dh_grid_cell_choice_editor.h"
+#include "window/base/message_util.h"
+#include "window/base/xy_grid.h"
+#include "window/base/zq_grid_cell_choice_renderer.h"
+#include "window/base/zq_grid_cell_renderer.h"
+#include "window/dnd_file.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(SelectWindow, ZqPieceWindow);
+
+const wxColour SelectWindow::kProgressColour(252, 156, 0);
+
+namespace {
+
+constexpr int kProgressPollMs = 100;
+// Room around a column title, and what a vertical scroll bar takes.
+constexpr int kTitlePadding = 10;
+constexpr int kScrollBarRoom = 14;
+const wxColour kTitleColour(232, 232, 232);
+
+// The status cell's own renderer (each status cell owns one); null for
+// any other cell.  The caller releases it with DecRef.
+ZqGridCellRenderer* StatusRendererOf(wxGrid* grid, int row, int column) {
+  wxGridCellRenderer* renderer = grid->GetCellRenderer(row, column);
+  auto* status = dynamic_cast<ZqGridCellRenderer*>(renderer);
+  if (status == nullptr && renderer != nullptr) renderer->DecRef();
+  return status;
+}
+
+}  // namespace
+
+SelectWindow::SelectWindow() : timer_(this, kTimerId) {}
+
+SelectWindow::~SelectWindow() {
+  timer_.Stop();
+  // The driver's destructor stops a run and waits for its workers; none of
+  // their events can reach this window any more.
+  if (driver_) driver_->DetachOwner();
+  driver_.reset();
+}
+
+bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                          const wxSize& size, long style) {
+  if (!ZqPieceWindow::Create(parent, background, id, pos, size, style, wxASCII_STR(wxPanelNameStr))) return false;
+  grid_ = new XyGrid(this, kGridId, wxPoint(0, 0), wxSize(size.x, size.y - 2), wxWANTS_CHARS);
+  ConfigureGrid();
+
+  Bind(wxEventTypeTag<DhGridCellRenderCommandEvent>(EVT_CELL_RENDER), &SelectWindow::OnCellRenderEvent, this);
+  Bind(wxEventTypeTag<wxCommandEvent>(EVT_FILES_LOADED), &SelectWindow::OnFilesLoaded, this);
+  Bind(wxEventTypeTag<wxCommandEvent>(EVT_CONVERT_ALL), &SelectWindow::OnConvertAllEvent, this);
+  Bind(wxEventTypeTag<wxCommandEvent>(EVT_CONVERT_FINISHED), &SelectWindow::OnConvertFinished, this);
+  Bind(wxEVT_GRID_COL_SIZE, &SelectWindow::OnColumnResized, this, kGridId);
+  Bind(wxEVT_MENU, &SelectWindow::OnMenuCommand, this, kAddFilesId, kConvertSelectedId);
+  Bind(wxEVT_TIMER, &SelectWindow::OnTimer, this, kTimerId);
+
+  BindListInput();
+  grid_->Bind(wxEVT_GRID_CELL_CHANGING, &SelectWindow::OnCellChanging, this);
+  grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &SelectWindow::OnCellLeftClick, this);
+
+  // The empty list shows the guide instead.
+  grid_->Hide();
+  EnableDropTarget(true);
+  return true;
+}
+
+void SelectWindow::ConfigureGrid() {
+  grid_->CreateGrid(0, 0);
+  grid_->SetColLabelSize(20);
+  grid_->SetRowLabelSize(20);
+  grid_->SetScrollLineX(1);
+  grid_->SetLabelFont(grid_->GetDefaultCellFont());
+  grid_->SetSelectionMode(wxGrid::wxGridSelectRows);
+  grid_->SetDefaultRowSize(30, false);
+  grid_->SetLabelBackgroundColour(kTitleColour);
+  grid_->EnableEditing(true);
+  grid_->SetCellHighlightPenWidth(0);
+  grid_->SetGridLineColour(kTitleColour);
+  grid_->DisableDragGridSize();
+  grid_->DisableDragRowSize();
+  grid_->UseNativeColHeader(true);
+  // Texts sit in the middle of the row's height, and a text too long for
+  // its cell ends in "..." rather than being cut.
+  grid_->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+  grid_->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
+}
+
+void SelectWindow::SetDriver(DomainConvert* driver) {
+  if (driver_) driver_->DetachOwner();
+  driver_.reset(driver);
+  if (driver_) driver_->SetOwner(this, GetId());
+}
+
+void SelectWindow::AddColumn(const wxString& title, int width, int kind, bool hidden) {
+  column_kinds_.push_back(kind);
+  grid_->AppendCols(1);
+  const int column = grid_->GetNumberCols() - 1;
+  grid_->SetColLabelValue(column, title);
+  grid_->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+  grid_->SetColSize(column, hidden ? 0 : width);
+  column_widths_.push_back(hidden ? 0 : width);
+
+  // What every cell of the column shares; status cells add their own
+  // renderer per row.
+  auto* attr = new wxGridCellAttr;
+  if (kind == kOutputType) {
+    attr->SetRenderer(new ZqGridCellChoiceRenderer);
+    attr->SetEditor(new DhGridCellChoiceEditor(choices_));
+  } else if (kind == kReadOnlyText || kind == kStatus) {
+    attr->SetReadOnly(true);
+  }
+  // A file name keeps its start and its extension when shortened.
+  if (column == 0) attr->SetFitMode(wxGridFitMode::Ellipsize(wxELLIPSIZE_MIDDLE));
+  grid_->SetColAttr(column, attr);
+}
+
+void SelectWindow::SetColumnTitle(int column, const wxString& title) {
+  if (column < 0 || column >= grid_->GetNumberCols()) return;
+  grid_->SetColLabelValue(column, title);
+  FitColumnsToTitles();
+}
+
+void SelectWindow::FitColumnsToTitles() {
+  // A visible column is at least as wide as its title (a status column as
+  // its longest state); the first column
+  // (file names, shortened with "..." anyway) gives up the room for that,
+  // down to its own title's width.
+  wxClientDC dc(grid_);
+  dc.SetFont(grid_->GetLabelFont());
+  const int columns = grid_->GetNumberCols();
+  if (columns == 0 || column_widths_.size() != static_cast<size_t>(columns)) return;
+  std::vector<int> widths(columns, 0);
+  int total = 0;
+  for (int column = 0; column < columns; ++column) {
+    if (column_widths_[column] == 0) continue;  // hidden
+    int needed = dc.GetTextExtent(grid_->GetColLabelValue(column)).x;
+    if (column_kinds_[column] == kStatus) {
+      // Also the longest state its cells show.
+      for (const wxString& state : {_("Not Converted"), _("Failed"), _("Stop"), wxString("100%")})
+        needed = std::max(needed, dc.GetTextExtent(state).x);
+    }
+    widths[column] = std::max(column_widths_[column], needed + kTitlePadding);
+    total += widths[column];
+  }
+  const int room = grid_->GetClientSize().x - grid_->GetRowLabelSize() - kScrollBarRoom;
+  if (total > room && widths[0] > 0) {
+    const int first_title = dc.GetTextExtent(grid_->GetColLabelValue(0)).x + kTitlePadding;
+    widths[0] = std::max(first_title, widths[0] - (total - room));
+  }
+  for (int column = 0; column < columns; ++column) grid_->SetColSize(column, widths[column]);
+}
+
+void SelectWindow::AddChoice(const wxString& text) {
+  choices_.Add(text);
+  // Choosers made before this choice existed learn it too.
+  for (size_t column = 0; column < column_kinds_.size(); ++column) {
+    if (column_kinds_[column] != kOutputType) continue;
+    auto* attr = new wxGridCellAttr;
+    attr->SetRenderer(new ZqGridCellChoiceRenderer);
+    attr->SetEditor(new DhGridCellChoiceEditor(choices_));
+    grid_->SetColAttr(static_cast<int>(column), attr);
+  }
+}
+
+int SelectWindow::ChoiceIndexOf(const wxString& text) const {
+  const int index = choices_.Index(text);
+  return index == wxNOT_FOUND ? 0 : index;
+}
+
+std::vector<int> SelectWindow::GetSelectedRows() {
+  std::vector<int> rows = grid_->GetSelectedRowsAll();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+wxString SelectWindow::GetCellValue(int row, int column) {
+  if (grid_->GetTable() == nullptr || row < 0 || column < 0 || row >= grid_->GetNumberRows() ||
+      column >= grid_->GetNumberCols()) {
+    return wxString();
+  }
+  return grid_->GetCellValue(row, column);
+}
+
+void SelectWindow::SetCellValue(int row, int column, const wxString& text) {
+  if (row < 0 || column < 0 || row >= grid_->GetNumberRows() || column >= grid_->GetNumberCols()) return;
+  grid_->SetCellValue(row, column, text);
+}
+
+wxArrayString SelectWindow::GetRowTexts(int row) {
+  wxArrayString texts;
+  for (int column = 0; column < grid_->GetNumberCols(); ++column) texts.Add(GetCellValue(row, column));
+  return texts;
+}
+
+int SelectWindow::GetRowCount() const { return grid_->GetNumberRows(); }
+
+void SelectWindow::Update(CjxSubject* subject, void*) {
+  switch (subject->GetCode()) {
+    case NOTIFY_START_ALL: ConvertAll(); break;
+    case NOTIFY_STOP: StopConversion(); break;
+    case NOTIFY_ADD_FILES: AddFiles(); break;
+    case NOTIFY_ADD_FOLDER: AddFolder(); break;
+    case NOTIFY_DELETE: DeleteSelected(); break;
+    case NOTIFY_CLEAR_ALL: ClearAll(); break;
+    case NOTIFY_SELECT_ALL: SelectAll(); break;
+    case NOTIFY_SELECT_INVERT: InvertSelection(); break;
+    default: break;
+  }
+}
+
+void SelectWindow::AddRow(const wxArrayString& texts) {
+  grid_->AppendRows(1);
+  const int row = grid_->GetNumberRows() - 1;
+  const size_t columns = std::min(texts.GetCount(), column_kinds_.size());
+  for (size_t i = 0; i < columns; ++i) {
+    const int column = static_cast<int>(i);
+    switch (column_kinds_[i]) {
+      case kOutputType: {
+        long index = 0;
+        if (!texts[i].ToLong(&index) || index < 0 || index >= static_cast<long>(choices_.GetCount())) index = 0;
+        grid_->SetCellValue(row, column, choices_.IsEmpty() ? wxString() : choices_[index]);
+        break;
+      }
+      case kStatus: {
+        auto* renderer = new ZqGridCellRenderer;
+        // The loader leaves the text untranslated; the list shows it in the
+        // language of the moment.
+        renderer->SetText(wxGetTranslation(texts[i]));
+        grid_->SetCellRenderer(row, column, renderer);
+        grid_->SetCellValue(row, column, " ");
+        break;
+      }
+      default:
+        grid_->SetCellValue(row, column, texts[i]);
+        break;
+    }
+  }
+}
+
+void SelectWindow::EnableDropTarget(bool enable) {
+  SetDropTarget(enable ? new DnDFile(this) : nullptr);
+  grid_->SetDropTarget(enable ? new DnDFile(this) : nullptr);
+}
+
+void SelectWindow::BindListInput() {
+  if (list_input_bound_) return;
+  grid_->GetGridWindow()->Bind(wxEVT_KEY_DOWN, &SelectWindow::OnKeyDown, this);
+  grid_->GetGridWindow()->Bind(wxEVT_RIGHT_UP, &SelectWindow::OnRightUp, this);
+  list_input_bound_ = true;
+}
+
+void SelectWindow::UnbindListInput() {
+  if (!list_input_bound_) return;
+  grid_->GetGridWindow()->Unbind(wxEVT_KEY_DOWN, &SelectWindow::OnKeyDown, this);
+  grid_->GetGridWindow()->Unbind(wxEVT_RIGHT_UP, &SelectWindow::OnRightUp, this);
+  list_input_bound_ = false;
+}
+
+wxString SelectWindow::DialogStartFolder() {
+  const DomainConfig* config = TheConfig();
+  const wxString last = config != nullptr ? config->GetLastSourceDir() : wxString();
+  if (!last.empty() && wxFileName::DirExists(last)) return last;
+  return AppUtil::GetDocumentsDir();
+}
+
+void SelectWindow::AddFiles() {
+  wxFileDialog dialog(wxTheApp->GetTopWindow(), _("Select One or More Files"), DialogStartFolder(), wxString(),
+                      driver_->GetFileFilter(), wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() == wxID_CANCEL) return;
+  wxArrayString paths;
+  dialog.GetPaths(paths);
+  AddChosenFiles(paths);
+}
+
+void SelectWindow::AddChosenFiles(const wxArrayString& paths) {
+  wxString accepted;
+  wxString refused;
+  for (wxString path : paths) {
+    if (driver_->IsSupportedExtension(DomainSourceTypes::ExtensionOf(path))) {
+      path.Replace("\\", "/");
+      accepted += path + "|";
+    } else {
+      refused += wxFileName(path).GetFullName() + "\n";
+    }
+  }
+  if (!refused.empty()) MessageUtil::Inform(_("Fail to open file\n") + refused);
+  if (!accepted.empty()) StartLoading(accepted);
+}
+
+void SelectWindow::AddFolder() {
+  wxDirDialog dialog(this, _("Select a folder"), DialogStartFolder(), wxDD_DEFAULT_STYLE);
+  if (dialog.ShowModal() == wxID_CANCEL) return;
+  LoadFolder(dialog.GetPath());
+}
+
+void SelectWindow::LoadFolder(const wxString& folder) {
+  BeginLoad();
+  if (DomainConfig* config = TheConfig()) config->SetLastSourceDir(folder);
+  driver_->StartLoadFolder(folder);
+}
+
+bool SelectWindow::AddDroppedNames(const wxArrayString& names) {
+  int count = 0;
+  wxString accepted;
+  for (wxString name : names) {
+    if (wxFileName::DirExists(name)) {
+      const wxArrayString found = driver_->ListFolderFiles(name);
+      for (const wxString& file : found) accepted += file + "|";
+      count += static_cast<int>(found.GetCount());
+      continue;
+    }
+    name.Replace("\\", "/");
+    ++count;
+    if (driver_->IsSupportedExtension(DomainSourceTypes::ExtensionOf(name))) {
+      accepted += name + "|";
+    } else {
+      MessageUtil::Inform("Fail to open file  \n " + name);
+    }
+  }
+  if (count == 0) {
+    MessageUtil::Inform(_("No ") + driver_->GetFilterDescription() + _(" Files Added !"));
+    return false;
+  }
+  // Only refused files: each was named already, and a load of nothing
+  // would hide the guide behind an empty list.
+  if (!accepted.empty()) StartLoading(accepted);
+  return true;
+}
+
+void SelectWindow::BeginLoad() {
+  // Loads may overlap (a drop during a load): the other panes lock at the
+  // first and unlock after the last.
+  if (loads_running_++ == 0) Send(NOTIFY_LOAD_STARTED);
+  UnbindListInput();
+}
+
+void SelectWindow::StartLoading(const wxString& paths) {
+  BeginLoad();
+  // The dialogs next open where the first of these files lies.
+  if (DomainConfig* config = TheConfig()) {
+    const wxString folder = wxFileName(paths.BeforeFirst('|')).GetPath();
+    if (!folder.empty()) config->SetLastSourceDir(folder);
+  }
+  driver_->StartLoadFiles(paths);
+}
+
+void SelectWindow::OnFilesLoaded(wxCommandEvent& event) {
+  std::unique_ptr<FileRowArray> rows = FileRowArray::TakeFrom(event);
+  if (loads_running_ > 0 && --loads_running_ == 0) {
+    Send(NOTIFY_LOAD_FINISHED);
+    if (!converting_) BindListInput();
+  }
+  if (event.GetInt() != 0 && rows) {
+    AddLoadedFiles(*rows);
+  } else {
+    MessageUtil::Inform(wxString::Format(_("No %s Added !"), driver_->GetFilterDescription()), this);
+  }
+}
+
+void SelectWindow::AddLoadedFiles(FileRowArray& rows) {
+  grid_->Show();
+  grid_->BeginBatch();
+  int last_added = -1;
+  for (size_t i = 0; i < rows.GetCount(); ++i) {
+    FileRowInfo& row = rows[i];
+    if (row.GetState() != FileRowInfo::kReady) {
+      // The frame decides about a file with a problem (and may say why).
+      Send(NOTIFY_FILE_LOADED, &row);
+      if (!row.GetAdd()) continue;
+    }
+    AddRow(row.GetTexts());
+    last_added = grid_->GetNumberRows() - 1;
+  }
+  grid_->EndBatch();
+  if (last_added >= 0) grid_->MakeCellVisible(last_added, 0);
+  grid_->Refresh();
+}
+
+void SelectWindow::DeleteSelected() {
+  if (grid_->GetNumberRows() == 0) return;
+  const std::vector<int> selected = GetSelectedRows();
+  if (selected.empty()) {
+    MessageUtil::Inform(_("Delete failed! No selected file!"), this);
+    return;
+  }
+  if (!MessageUtil::Confirm(_("Are you sure you want to remove the selected items from the list?"))) return;
+  grid_->BeginBatch();
+  for (int row = grid_->GetNumberRows() - 1; row >= 0; --row) {
+    if (!std::binary_search(selected.begin(), selected.end(), row)) continue;
+    FileCellInfo removed(row, 0, wxString(), GetRowTexts(row));
+    Send(NOTIFY_ROWS_REMOVED, &removed);
+    grid_->DeleteRows(row, 1);
+  }
+  grid_->EndBatch();
+  grid_->ClearSelection();
+  grid_->Refresh();
+}
+
+void SelectWindow::ClearAll() {
+  if (grid_->GetNumberRows() == 0) return;
+  if (!MessageUtil::Confirm(_("Are you sure you want to clear all the items from the list?"))) return;
+  grid_->DeleteRows(0, grid_->GetNumberRows());
+  grid_->Hide();
+  // The guide comes back in the pane under the grid.
+  Refresh();
+  FileCellInfo removed(FileCellInfo::kAllRows, 0, wxString(), wxArrayString());
+  Send(NOTIFY_ROWS_REMOVED, &removed);
+}
+
+void SelectWindow::SelectAll() { grid_->SelectAll(); }
+
+void SelectWindow::InvertSelection() {
+  const std::vector<int> selected = GetSelectedRows();
+  if (selected.empty()) {
+    grid_->SelectAll();
+  } else {
+    grid_->ClearSelection();
+    for (int row = 0; row < grid_->GetNumberRows(); ++row)
+      if (!std::binary_search(selected.begin(), selected.end(), row)) grid_->SelectRow(row, true);
+  }
+  Refresh();
+}
+
+void SelectWindow::OnKeyDown(wxKeyEvent& event) {
+  if (event.GetKeyCode() == 'A' && event.GetModifiers() == wxMOD_CONTROL) {
+    SelectAll();
+  } else if (event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_BACK) {
+    DeleteSelected();
+  } else {
+    event.Skip();
+  }
+}
+
+void SelectWindow::OnRightUp(wxMouseEvent& event) {
+  wxMenu menu;
+  menu.Append(kAddFilesId, _("Add File"));
+  menu.Append(kAddFolderId, _("Add Folder"));
+  menu.Append(kDeleteId, _("Delete"));
+  menu.Append(kClearAllId, _("Clear All"));
+  menu.AppendSeparator();
+  menu.Append(kConvertSelectedId, _("Convert Selected"));
+  const wxPoint at = ScreenToClient(grid_->GetGridWindow()->ClientToScreen(event.GetPosition()));
+  PopupMenu(&menu, at);
+}
+
+void SelectWindow::OnMenuCommand(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case kAddFilesId: AddFiles(); break;
+    case kAddFolderId: AddFolder(); break;
+    case kDeleteId: DeleteSelected(); break;
+    case kClearAllId: ClearAll(); break;
+    case kConvertSelectedId: ConvertSelected(); break;
+    default: event.Skip(); break;
+  }
+}
+
+void SelectWindow::OnCellLeftClick(wxGridEvent& event) {
+  const int row = event.GetRow();
+  const int column = event.GetCol();
+  if (event.ControlDown()) {
+    // Toggles the row's selection quietly; the grid's own click handling
+    // is skipped.
+    if (grid_->IsInSelection(row, column)) {
+      grid_->DeselectRow(row);
+      Refresh();
+    } else {
+      grid_->SelectRow(row, true);
+    }
+    return;
+  }
+  FileCellInfo clicked(row, column, GetCellValue(row, column), GetRowTexts(row));
+  Send(NOTIFY_ROW_CLICKED, &clicked);
+  event.Skip();
+  if (column >= 0 && column < static_cast<int>(column_kinds_.size()) && column_kinds_[column] == kOutputType)
+    CallAfter([this, row, column] { OpenChooser(row, column); });
+}
+
+void SelectWindow::OpenChooser(int row, int column) {
+  if (row >= grid_->GetNumberRows() || !grid_->IsEnabled()) return;
+  grid_->SetGridCursor(row, column);
+  grid_->EnableCellEditControl();
+}
+
+void SelectWindow::OnCellChanging(wxGridEvent& event) {
+  const int row = event.GetRow();
+  const int column = event.GetCol();
+  FileCellInfo change(row, column, event.GetString(), GetRowTexts(row));
+  Send(NOTIFY_CELL_CHANGING, &change);
+  // The list writes the cell itself: a refused edit keeps the old text and
+  // an accepted one may have been rewritten by an observer.
+  event.Veto();
+  if (change.GetAllow()) grid_->SetCellValue(row, column, change.GetText());
+}
+
+void SelectWindow::OnColumnResized(wxGridSizeEvent& event) {
+  // The choosers are drawn by their cells, so they follow by themselves.
+  grid_->Refresh();
+  event.Skip();
+}
+
+// ---- Conversion run ----
+
+bool SelectWindow::OutputFolderReady() const {
+  if (DomainOptionValues::GetInt(OPTION_SAVE_IN_SOURCE_DIR) != 0) return true;
+  const wxString folder = DomainOptionValues::Get(OPTION_OUTPUT_DIR);
+  return !folder.empty() && wxFileName::DirExists(folder);
+}
+
+void SelectWindow::ConvertRows(const std::vector<int>& rows) {
+  if (rows.empty() || converting_) return;
+  if (!OutputFolderReady()) {
+    MessageUtil::Inform(_("Select an output folder."));
+    return;
+  }
+  // An edit still open in a cell belongs to this run.
+  if (grid_->IsCellEditControlEnabled()) grid_->SaveEditControlValue();
+  std::unique_ptr<DomainConvertJob> job = BuildJob(rows);
+  converting_ = true;
+  Send(NOTIFY_CONVERT_STARTING);
+  Send(NOTIFY_CONVERT_LOCK);
+  LockList();
+  if (driver_->WantsPolling()) timer_.Start(kProgressPollMs);
+  driver_->SetProgressTimer(&timer_);
+  // Without a worker the driver queues the finished event at once, which
+  // unlocks everything again.
+  driver_->StartConvert(std::move(job));
+}
+
+std::unique_ptr<DomainConvertJob> SelectWindow::BuildJob(const std::vector<int>& rows) {
+  auto job = std::make_unique<DomainConvertJob>();
+  for (int row : rows) {
+    if (row < 0 || row >= grid_->GetNumberRows()) continue;
+    wxArrayString texts = GetRowTexts(row);
+    for (size_t column = 0; column < texts.GetCount() && column < column_kinds_.size(); ++column) {
+      if (column_kinds_[column] == kOutputType) texts[column] = wxString::Format("%d", ChoiceIndexOf(texts[column]));
+    }
+    job->AddRow(row, texts);
+  }
+  return job;
+}
+
+void SelectWindow::ConvertSelected() { ConvertRows(GetSelectedRows()); }
+
+void SelectWindow::ConvertAll() {
+  std::vector<int> rows(grid_->GetNumberRows());
+  for (int row = 0; row < grid_->GetNumberRows(); ++row) rows[row] = row;
+  ConvertRows(rows);
+}
+
+void SelectWindow::OnConvertAllEvent(wxCommandEvent&) { ConvertAll(); }
+
+void SelectWindow::StopConversion() {
+  if (converting_) driver_->Stop();
+}
+
+void SelectWindow::OnTimer(wxTimerEvent&) {
+  const int progress = driver_->GetProgress();
+  if (driver_->GetPolledRow() < 0) return;
+  DhGridCellRenderCommandEvent event(EVT_CELL_RENDER, GetId());
+  event.SetPercent(progress);
+  event.SetRow(driver_->GetPolledRow());
+  event.SetColumn(driver_->GetPolledColumn());
+  event.SetState(DhGridCellRenderCommandEvent::kProgress);
+  OnCellRender(event);
+}
+
+void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
+  const int row = event.GetRow();
+  const int column = event.GetColumn();
+  if (row < 0 || column < 0 || row >= grid_->GetNumberRows() || column >= grid_->GetNumberCols()) return;
+  ZqGridCellRenderer* renderer = StatusRendererOf(grid_, row, column);
+  if (renderer == nullptr) return;
+  switch (event.GetState()) {
+    case DhGridCellRenderCommandEvent::kProgress:
+      renderer->SetColour(kProgressColour);
+      renderer->SetPercent(event.GetPercent());
+      renderer->SetText(wxString::Format("%d%%", event.GetPercent()));
+      break;
+    case DhGridCellRenderCommandEvent::kStopped:
+      renderer->SetColour(kProgressColour);
+      renderer->SetText(_("Stop"));
+      break;
+    case DhGridCellRenderCommandEvent::kFailed:
+      renderer->SetText(_("Failed"));
+      break;
+    default:
+      break;
+  }
+  renderer->DecRef();
+  grid_->RefreshCell(row, column);
+}
+
+void SelectWindow::OnConvertFinished(wxCommandEvent&) {
+  timer_.Stop();
+  converting_ = false;
+  Send(NOTIFY_CONVERT_ENDED);
+  Send(NOTIFY_CONVERT_UNLOCK);
+  UnlockList();
+}
+
+void SelectWindow::LockList() {
+  UnbindListInput();
+  grid_->Unbind(wxEVT_GRID_CELL_LEFT_CLICK, &SelectWindow::OnCellLeftClick, this);
+  EnableDropTarget(false);
+}
+
+void SelectWindow::UnlockList() {
+  if (!IsLoading()) BindListInput();
+  grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &SelectWindow::OnCellLeftClick, this);
+  EnableDropTarget(true);
+}

@@ -1,0 +1,147 @@
+// The file list: a grid with one row per source file.  It adds files (file
+// dialog, folder dialog, drag and drop), hands the paths to the conversion
+// driver, which reads them on a worker thread, and turns the loaded records
+// into rows.  It removes rows, offers an output type chooser in every row,
+// reports clicks and edits to the other panes, and starts, follows and
+// stops conversions.
+#ifndef TARNLY_WINDOW_SELECT_WINDOW_H
+#define TARNLY_WINDOW_SELECT_WINDOW_H
+
+#include <memory>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/timer.h>
+
+#include "window/base/zq_piece_window.h"
+
+class DhGridCellRenderCommandEvent;
+class DomainConvert;
+class DomainConvertJob;
+class FileRowArray;
+class XyGrid;
+class wxGridEvent;
+class wxGridSizeEvent;
+
+class SelectWindow : public ZqPieceWindow {
+ public:
+  // What a column holds and how it is edited.
+  enum ColumnKind { kEditableText = 0, kOutputType = 1, kReadOnlyText = 2, kStatus = 3 };
+  enum WindowId {
+    kGridId = 8000,
+    kAddFilesId = 8001,
+    kAddFolderId = 8002,
+    kDeleteId = 8003,
+    kClearAllId = 8004,
+    kConvertSelectedId = 8005,
+    kTimerId = 8007
+  };
+  // Bar colour of a status cell while its row converts.
+  static const wxColour kProgressColour;
+
+  SelectWindow();
+  // Stops the driver's work and waits for it before the window goes.
+  ~SelectWindow() override;
+
+  // `background` is a heap bitmap the pane takes over on success.
+  virtual bool Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                      const wxSize& size, long style);
+
+  // Takes the driver (owned from now on) and makes it report to this window.
+  void SetDriver(DomainConvert* driver);
+  DomainConvert* GetDriver() const { return driver_.get(); }
+  void AddColumn(const wxString& title, int width, int kind, bool hidden);
+  void SetColumnTitle(int column, const wxString& title);
+  void AddChoice(const wxString& text);
+  const wxArrayString& GetChoices() const { return choices_; }
+
+  // Selected rows in ascending order.
+  virtual std::vector<int> GetSelectedRows();
+  // A cell's text ("" outside the grid); an output type cell holds the
+  // chooser's text ("JPG").
+  virtual wxString GetCellValue(int row, int column);
+  virtual void SetCellValue(int row, int column, const wxString& text);
+  virtual void OnCellRender(DhGridCellRenderCommandEvent& event);
+  // Every text of a row in column order.
+  wxArrayString GetRowTexts(int row);
+  int GetRowCount() const;
+
+  using ZqPieceWindow::Update;
+  void Update(CjxSubject* subject, void* payload) override;
+
+  // Appends a row from its texts, one per column.
+  void AddRow(const wxArrayString& texts);
+  void EnableDropTarget(bool enable);
+  void BindListInput();
+  void UnbindListInput();
+
+  // The list's commands.
+  void AddFiles();
+  void AddFolder();
+  void DeleteSelected();
+  void ClearAll();
+  void SelectAll();
+  void InvertSelection();
+  void ConvertRows(const std::vector<int>& rows);
+  void ConvertSelected();
+  void ConvertAll();
+  void StopConversion();
+
+  // What the commands do once a dialog has answered, and what a drop does.
+  void AddChosenFiles(const wxArrayString& paths);
+  void LoadFolder(const wxString& folder);
+  // Files and folders dropped on the list (or named when the program
+  // started); false when nothing at all could be taken.
+  bool AddDroppedNames(const wxArrayString& names);
+
+  bool IsLoading() const { return loads_running_ > 0; }
+  bool IsConverting() const { return converting_; }
+  bool IsBusy() const { return IsLoading() || IsConverting(); }
+  XyGrid* GetGrid() const { return grid_; }
+  // Where the file and folder dialogs open: the last source folder while
+  // it exists, else the documents folder.
+  static wxString DialogStartFolder();
+
+ private:
+  void OnFilesLoaded(wxCommandEvent& event);
+  void OnCellRenderEvent(DhGridCellRenderCommandEvent& event) { OnCellRender(event); }
+  void OnColumnResized(wxGridSizeEvent& event);
+  void OnMenuCommand(wxCommandEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  void OnConvertAllEvent(wxCommandEvent& event);
+  void OnConvertFinished(wxCommandEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnRightUp(wxMouseEvent& event);
+  void OnCellLeftClick(wxGridEvent& event);
+  void OnCellChanging(wxGridEvent& event);
+
+  void ConfigureGrid();
+  // Widens columns whose titles do not fit (after a title changed).
+  void FitColumnsToTitles();
+  // Starts a load of "|"-joined paths on a worker.
+  void StartLoading(const wxString& paths);
+  void BeginLoad();
+  void AddLoadedFiles(FileRowArray& rows);
+  // Opens the drop-down of an output type cell, as a click on a real one
+  // would.
+  void OpenChooser(int row, int column);
+  std::unique_ptr<DomainConvertJob> BuildJob(const std::vector<int>& rows);
+  bool OutputFolderReady() const;
+  void LockList();
+  void UnlockList();
+  int ChoiceIndexOf(const wxString& text) const;
+
+  XyGrid* grid_ = nullptr;
+  wxTimer timer_;
+  wxArrayString choices_;
+  std::vector<int> column_kinds_;
+  std::vector<int> column_widths_;  // as asked for; 0 for a hidden column
+  std::unique_ptr<DomainConvert> driver_;
+  int loads_running_ = 0;
+  bool converting_ = false;
+  bool list_input_bound_ = false;
+
+  wxDECLARE_DYNAMIC_CLASS_NO_COPY(SelectWindow);
+};
+
+#endif
