@@ -123,7 +123,7 @@ TEST_F(GridTest, ProgressBarCoversItsShareOfTheCell) {
   }
 }
 
-TEST_F(GridTest, StatusTextIsDrawnAtTheCellCorner) {
+TEST_F(GridTest, StatusTextIsDrawnInsideItsCell) {
   ZqGridCellRenderer renderer;
   renderer.SetText("Failed");
   wxBitmap bitmap(120, 30);

@@ -1,0 +1,110 @@
+// The real main window for the interface tests: the product frame made by
+// its class name from the staged theme, shown on the X display, with every
+// modal dialog recorded and answered instead of waiting for a user.
+#ifndef TARNLY_TESTS_GUI_MAIN_FRAME_FIXTURE_H
+#define TARNLY_TESTS_GUI_MAIN_FRAME_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/modalhook.h>
+
+#include "window/base/cjx_observer.h"
+
+class MainFrameRAZ2ODAVO;
+class OutputWindow;
+class SelectWindow;
+class ZqGridCellRenderer;
+
+namespace mainframetest {
+
+// One dialog the code under test showed.
+struct ShownDialog {
+  std::string kind;     // "message", "file", "folder" or the class name
+  wxString message;     // its message (a file dialog's title)
+  wxString caption;     // a message box's caption
+  long style = 0;
+  wxString directory;   // where a file or folder dialog starts
+  wxString wildcard;    // a file dialog's filter
+};
+
+// Answers modal dialogs without showing them: message boxes with the next
+// scripted answer (OK when none is left), file and folder dialogs with
+// Cancel.  Records them all, in order.
+class DialogRecorder : public wxModalDialogHook {
+ public:
+  DialogRecorder() { Register(); }
+  ~DialogRecorder() override { Unregister(); }
+
+  void AnswerNext(int answer) { answers_.push_back(answer); }
+  const std::vector<ShownDialog>& Shown() const { return shown_; }
+  // The messages of the message boxes shown, in order.
+  std::vector<std::string> Messages() const;
+  void Clear() { shown_.clear(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override;
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::vector<ShownDialog> shown_;
+  std::deque<int> answers_;
+};
+
+// Every notification a subject sends: its code and, for cell payloads,
+// the row.
+class NotificationRecorder : public CjxObserver {
+ public:
+  void Update(CjxSubject* subject, void* payload) override;
+  // The rows of the notifications with `code`, in order.
+  std::vector<int> RowsOf(int code) const;
+  int Count(int code) const;
+  void Clear() { seen_.clear(); }
+
+ private:
+  std::vector<std::pair<int, int>> seen_;
+};
+
+class MainFrameTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Hands `names` to the list's drop target and waits for the load to end.
+  bool DropAndWait(const wxArrayString& names);
+  bool DropAndWait(const std::vector<std::string>& paths);
+  // Waits until the list neither loads nor converts.
+  bool WaitUntilIdle(int timeout_ms = 120000);
+  // Selects exactly these rows, as clicks would.
+  void SelectRows(const std::vector<int>& rows);
+  // The status cell's renderer of `row` (released when the test ends).
+  ZqGridCellRenderer* StatusOf(int row);
+  // Real pointer click at a cell's middle (with Ctrl held when asked).
+  void ClickCell(int row, int column, bool with_ctrl = false);
+  // A right click on a cell; true when it opened a menu (closed again).
+  bool RightClickOpensMenu(int row);
+  // Presses a key with the focus in the list.
+  void PressKeyInList(int key_code, int modifiers = 0);
+  // The run log's lines after `offset` bytes, without their time stamps.
+  static std::vector<std::string> LogEntriesSince(size_t offset);
+  static size_t LogSize();
+  // The files directly in `folder` (plain bytes), sorted.
+  static std::vector<std::string> FilesIn(const std::string& folder);
+
+  MainFrameRAZ2ODAVO* frame_ = nullptr;
+  SelectWindow* list_ = nullptr;
+  OutputWindow* output_ = nullptr;
+  DialogRecorder dialogs_;
+  NotificationRecorder list_notes_;
+  std::string source_dir_;
+  std::string out_dir_;
+};
+
+}  // namespace mainframetest
+
+#endif

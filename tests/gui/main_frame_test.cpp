@@ -1,0 +1,327 @@
+// The main window as a user meets it: the frame made from the picture, the
+// guide of the empty list, adding files by drop, dialog and command line
+// with their messages, removing rows, clicks and edits in the list.
+#include "gui/main_frame_fixture.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/dirdlg.h>
+#include <wx/dnd.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "common/app_util.h"
+#include "common/image_util.h"
+#include "domain/domain_config.h"
+#include "gui/dialog_test_util.h"
+#include "gui/screen_capture.h"
+#include "support/temp_home.h"
+#include "support/test_pdf.h"
+#include "window/base/face_config.h"
+#include "window/base/title_window.h"
+#include "window/base/xy_grid.h"
+#include "window/main_frame_raz2odavo.h"
+#include "window/output_window.h"
+#include "window/select_window.h"
+
+namespace mainframetest {
+namespace {
+
+wxColour PixelAt(const wxImage& image, int x, int y) {
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+std::vector<std::string> ColumnTexts(SelectWindow* list, int column) {
+  std::vector<std::string> texts;
+  for (int row = 0; row < list->GetRowCount(); ++row) texts.push_back(list->GetCellValue(row, column).utf8_string());
+  return texts;
+}
+
+// Pixels of the guide's text colour in the band where its title is drawn.
+int GuideTitlePixels(SelectWindow* list) {
+  const FaceRect& guide = GetFaceRect("/face/selectwidow/guide");
+  const FaceRect& colour = GetFaceRect("/face/selectwidow/guide/text-colour");
+  const wxImage shot = screencap::CaptureClientArea(list);
+  int count = 0;
+  for (int y = guide.y; y < guide.y + 20 && y < shot.GetHeight(); ++y)
+    for (int x = guide.x; x < guide.x + 150 && x < shot.GetWidth(); ++x) {
+      const wxColour pixel = PixelAt(shot, x, y);
+      if (std::abs(pixel.Red() - colour.x) < 16 && std::abs(pixel.Green() - colour.y) < 16 &&
+          std::abs(pixel.Blue() - colour.width) < 16)
+        ++count;
+    }
+  return count;
+}
+
+TEST_F(MainFrameTest, FrameIsThePictureWithCutCornersAndItsPanesAtTheirIds) {
+  const wxBitmap picture = ImageUtil::LoadThemeBitmap("image/screen1.png");
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_EQ(frame_->GetSize(), picture.GetSize());
+  EXPECT_EQ(frame_->GetId(), 2000);
+  EXPECT_EQ(frame_->GetTitle(), AppUtil::GetProductName());
+  EXPECT_EQ(frame_->GetTitleWindow()->GetId(), 2001);
+  EXPECT_EQ(frame_->GetBackgroundPane()->GetId(), 2005);
+  EXPECT_EQ(list_->GetId(), 2006);
+  EXPECT_EQ(output_->GetId(), 2007);
+  EXPECT_TRUE(dialogtest::LayoutProblems(frame_).empty());
+
+  // A red window right behind the frame shows through the cut corners only.
+  auto* behind = new wxFrame(nullptr, wxID_ANY, "behind", frame_->GetPosition(), frame_->GetSize(), wxBORDER_NONE);
+  behind->SetBackgroundColour(*wxRED);
+  behind->Show();
+  dialogtest::Settle(200);
+  frame_->Raise();
+  dialogtest::Settle(300);
+  const wxImage shot = screencap::CaptureScreen(frame_->GetScreenRect());
+  behind->Destroy();
+  const int w = shot.GetWidth() - 1;
+  const int h = shot.GetHeight() - 1;
+  for (const wxPoint corner : {wxPoint(0, 0), wxPoint(w, 0), wxPoint(0, h), wxPoint(w, h), wxPoint(1, 1)})
+    EXPECT_EQ(PixelAt(shot, corner.x, corner.y), *wxRED) << "corner " << corner.x << "," << corner.y;
+  for (const wxPoint inside : {wxPoint(12, 12), wxPoint(w - 12, h - 12), wxPoint(w / 2, 0), wxPoint(0, h / 2)})
+    EXPECT_NE(PixelAt(shot, inside.x, inside.y), *wxRED) << "inside " << inside.x << "," << inside.y;
+}
+
+TEST_F(MainFrameTest, GuideShowsWhileTheListIsEmptyAndAfterClearAllButNotAfterDeletingTheLastRow) {
+  EXPECT_FALSE(list_->GetGrid()->IsShown());
+  EXPECT_GT(GuideTitlePixels(list_), 20) << "the guide's title is painted";
+
+  const std::string pdf = testsupport::MakePdfInDir(source_dir_, "one.pdf", 2);
+  ASSERT_TRUE(DropAndWait({pdf}));
+  dialogtest::Settle(100);
+  EXPECT_TRUE(list_->GetGrid()->IsShown());
+  EXPECT_EQ(GuideTitlePixels(list_), 0) << "the list covers the guide";
+
+  dialogs_.AnswerNext(wxID_CANCEL);
+  list_->ClearAll();
+  EXPECT_EQ(list_->GetRowCount(), 1) << "Cancel keeps every row";
+  list_->ClearAll();
+  dialogtest::Settle(100);
+  EXPECT_EQ(list_->GetRowCount(), 0);
+  EXPECT_FALSE(list_->GetGrid()->IsShown());
+  EXPECT_GT(GuideTitlePixels(list_), 20);
+  EXPECT_EQ(list_notes_.RowsOf(NOTIFY_ROWS_REMOVED), std::vector<int>{-1});
+
+  ASSERT_TRUE(DropAndWait({pdf}));
+  SelectRows({0});
+  PressKeyInList(WXK_DELETE);
+  EXPECT_EQ(list_->GetRowCount(), 0);
+  EXPECT_TRUE(list_->GetGrid()->IsShown()) << "the empty list stays";
+  EXPECT_EQ(GuideTitlePixels(list_), 0);
+  EXPECT_EQ(dialogs_.Messages(),
+            (std::vector<std::string>{"Are you sure you want to clear all the items from the list?",
+                                      "Are you sure you want to clear all the items from the list?",
+                                      "Are you sure you want to remove the selected items from the list?"}));
+}
+
+// The same five files, by the drop target and by the file dialog's path.
+TEST_F(MainFrameTest, AddingAMixLoadsThePdfsAndNamesEachProblemOnce) {
+  const std::string a = testsupport::MakePdfInDir(source_dir_, "a.pdf", 3);
+  const std::string b = testsupport::MakePdfInDir(source_dir_, "b.PDF", 1);
+  const std::string notes = source_dir_ + "/notes.txt";
+  testsupport::WriteWholeFile(notes, "not a pdf");
+  const std::string empty = source_dir_ + "/empty.pdf";
+  ASSERT_TRUE(testsupport::MakeEmptyFile(empty));
+  const std::string damaged = source_dir_ + "/damaged.pdf";
+  ASSERT_TRUE(testsupport::MakeDamagedPdf(damaged));
+  const std::vector<std::string> mix = {a, notes, empty, b, damaged};
+  const std::string load_problem = "Fail to open file\n" + damaged;
+
+  struct Case {
+    const char* how;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"drop", {"Fail to open file  \n " + notes, load_problem}},
+      {"dialog", {"Fail to open file\nnotes.txt\n", load_problem}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    dialogs_.Clear();
+    if (std::string(c.how) == "drop") {
+      ASSERT_TRUE(DropAndWait(mix));
+    } else {
+      wxArrayString paths;
+      for (const std::string& path : mix) paths.Add(wxString::FromUTF8(path));
+      list_->AddChosenFiles(paths);
+      ASSERT_TRUE(WaitUntilIdle());
+    }
+    EXPECT_EQ(dialogs_.Messages(), c.messages);
+    for (const ShownDialog& shown : dialogs_.Shown()) {
+      EXPECT_EQ(shown.caption, AppUtil::GetProductName());
+      EXPECT_TRUE(shown.style & wxICON_INFORMATION);
+      EXPECT_FALSE(shown.style & wxCANCEL);
+    }
+    EXPECT_EQ(ColumnTexts(list_, 0), (std::vector<std::string>{"a.pdf", "b.PDF"}));
+    EXPECT_EQ(ColumnTexts(list_, 2), (std::vector<std::string>{"3", "1"}));
+    EXPECT_EQ(ColumnTexts(list_, 3), (std::vector<std::string>{"JPG", "JPG"}));
+    EXPECT_EQ(ColumnTexts(list_, 4), (std::vector<std::string>{"1-3", "1-1"}));
+    list_->ClearAll();
+  }
+}
+
+TEST_F(MainFrameTest, DropsOfNothingUsableAndFoldersFollowTheDropRules) {
+  const std::string folder = testsupport::MakeScratchDir("dropped-folder");
+  testsupport::MakePdfInDir(folder, "x.pdf", 1);
+  testsupport::MakePdfInDir(folder, "y.pdf", 2);
+  testsupport::WriteWholeFile(folder + "/readme.txt", "text");
+  const std::string empty_folder = testsupport::MakeScratchDir("nothing-here");
+
+  // A folder adds its PDF files; an empty folder beside a PDF adds nothing.
+  ASSERT_TRUE(DropAndWait({folder, empty_folder}));
+  EXPECT_EQ(ColumnTexts(list_, 0), (std::vector<std::string>{"x.pdf", "y.pdf"}));
+  EXPECT_TRUE(dialogs_.Messages().empty());
+
+  // Only an empty folder: the drop takes nothing and says so.
+  auto* target = dynamic_cast<wxFileDropTarget*>(list_->GetDropTarget());
+  ASSERT_NE(target, nullptr);
+  wxArrayString nothing;
+  nothing.Add(wxString::FromUTF8(empty_folder));
+  EXPECT_FALSE(target->OnDropFiles(5, 5, nothing));
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No PDF files(*.pdf) Files Added !"});
+  EXPECT_FALSE(list_->IsBusy());
+
+  // Only refused files: each is named and nothing is loaded.
+  list_->ClearAll();
+  dialogs_.Clear();
+  wxArrayString refused;
+  refused.Add(wxString::FromUTF8(folder + "/readme.txt"));
+  EXPECT_TRUE(target->OnDropFiles(5, 5, refused));
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Fail to open file  \n " + folder + "/readme.txt"});
+  EXPECT_FALSE(list_->IsBusy());
+  EXPECT_FALSE(list_->GetGrid()->IsShown()) << "the guide stays";
+}
+
+TEST_F(MainFrameTest, FileAndFolderDialogsOpenWhereTheLastFilesWere) {
+  const std::string first = testsupport::MakeScratchDir("first-files");
+  const std::string pdf = testsupport::MakePdfInDir(first, "report.pdf", 1);
+  ASSERT_TRUE(DropAndWait({pdf, testsupport::MakePdfInDir(source_dir_, "other.pdf", 1)}));
+
+  list_->AddFiles();
+  list_->AddFolder();
+  ASSERT_EQ(dialogs_.Shown().size(), 2u);
+  const ShownDialog& files = dialogs_.Shown()[0];
+  EXPECT_EQ(files.kind, "file");
+  EXPECT_EQ(files.message, "Select One or More Files");
+  EXPECT_EQ(files.directory, wxString::FromUTF8(first)) << "the folder of the first file added";
+  EXPECT_EQ(files.wildcard, "PDF files(*.pdf)|*.pdf;");
+  EXPECT_TRUE(files.style & wxFD_MULTIPLE);
+  EXPECT_TRUE(files.style & wxFD_FILE_MUST_EXIST);
+  const ShownDialog& folder = dialogs_.Shown()[1];
+  EXPECT_EQ(folder.kind, "folder");
+  EXPECT_EQ(folder.message, "Select a folder");
+  EXPECT_EQ(SelectWindow::DialogStartFolder(), wxString::FromUTF8(first)) << "where both dialogs start";
+
+  // Once that folder is gone, no dialog starts in it.
+  std::filesystem::remove_all(first);
+  dialogs_.Clear();
+  list_->AddFiles();
+  ASSERT_EQ(dialogs_.Shown().size(), 1u);
+  EXPECT_EQ(dialogs_.Shown()[0].directory, AppUtil::GetDocumentsDir());
+  EXPECT_EQ(SelectWindow::DialogStartFolder(), AppUtil::GetDocumentsDir());
+}
+
+TEST_F(MainFrameTest, FilesNamedOnTheCommandLineLoadAsIfDropped) {
+  const std::string pdf = testsupport::MakePdfInDir(source_dir_, "opened.pdf", 4);
+  const std::string text = source_dir_ + "/list.txt";
+  testsupport::WriteWholeFile(text, "x");
+  wxArrayString arguments;
+  arguments.Add(wxString::FromUTF8(pdf));
+  arguments.Add(wxString::FromUTF8(text));
+  frame_->OpenFiles(arguments);
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(ColumnTexts(list_, 0), std::vector<std::string>{"opened.pdf"});
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Fail to open file  \n " + text});
+}
+
+TEST_F(MainFrameTest, DeletingRowsTwoAndFourOfFiveNotifiesTheLowerRowFirst) {
+  std::vector<std::string> pdfs;
+  for (int i = 1; i <= 5; ++i) pdfs.push_back(testsupport::MakePdfInDir(source_dir_, "f" + std::to_string(i) + ".pdf", 1));
+  ASSERT_TRUE(DropAndWait(pdfs));
+
+  list_->DeleteSelected();
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Delete failed! No selected file!"});
+
+  dialogs_.Clear();
+  SelectRows({1, 3});
+  PressKeyInList(WXK_DELETE);
+  EXPECT_EQ(dialogs_.Messages(),
+            std::vector<std::string>{"Are you sure you want to remove the selected items from the list?"});
+  EXPECT_EQ(list_notes_.RowsOf(NOTIFY_ROWS_REMOVED), (std::vector<int>{3, 1}));
+  EXPECT_EQ(ColumnTexts(list_, 0), (std::vector<std::string>{"f1.pdf", "f3.pdf", "f5.pdf"}));
+}
+
+TEST_F(MainFrameTest, ClicksNotifyTheRowAndCtrlClickDeselectsQuietly) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "p.pdf", 1),
+                           testsupport::MakePdfInDir(source_dir_, "q.pdf", 1)}));
+  ClickCell(1, 0);
+  EXPECT_EQ(list_notes_.RowsOf(NOTIFY_ROW_CLICKED), std::vector<int>{1});
+  EXPECT_EQ(list_->GetSelectedRows(), std::vector<int>{1});
+
+  // Past the double-click time, or the second click would be a double click.
+  dialogtest::Settle(800);
+  ClickCell(1, 0, true);
+  EXPECT_TRUE(list_->GetSelectedRows().empty());
+  EXPECT_EQ(list_notes_.Count(NOTIFY_ROW_CLICKED), 1) << "no notification for Ctrl+click";
+
+  PressKeyInList('A', wxMOD_CONTROL);
+  EXPECT_EQ(list_->GetSelectedRows(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(MainFrameTest, SelectedPageEditsAreCheckedAgainstThePageCount) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "twelve.pdf", 12)}));
+  const std::string invalid = "Invalid format or out of range!\nfor example: 1,3,4,5-10";
+  struct Case {
+    const char* typed;
+    const char* stored;
+    bool refused;
+  };
+  const Case cases[] = {{"3-1", "1-12", true},   {"0", "1-12", true},    {"13", "1-12", true},
+                        {" 1-3", "1-3", false},  {"1-3x", "1-3", false}, {"2,5-7,12", "2,5-7,12", false}};
+  XyGrid* grid = list_->GetGrid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    list_->SetCellValue(0, 4, "1-12");
+    dialogs_.Clear();
+    grid->SetGridCursor(0, 4);
+    ASSERT_TRUE(grid->CanEnableCellControl());
+    grid->EnableCellEditControl();
+    wxGridCellEditor* editor = grid->GetCellEditor(0, 4);
+    auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    ASSERT_NE(field, nullptr);
+    field->ChangeValue(wxString::FromUTF8(c.typed));
+    grid->DisableCellEditControl();
+    dialogtest::Settle(50);
+    EXPECT_EQ(list_->GetCellValue(0, 4).utf8_string(), c.stored);
+    EXPECT_EQ(dialogs_.Messages(), c.refused ? std::vector<std::string>{invalid} : std::vector<std::string>{});
+  }
+  // Other columns cannot be typed into.
+  for (int column : {0, 1, 2, 5}) EXPECT_TRUE(grid->IsReadOnly(0, column)) << column;
+}
+
+TEST_F(MainFrameTest, OutputTypeChooserOpensOnOneClickAndStoresThePick) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "kind.pdf", 1)}));
+  ClickCell(0, 3);
+  dialogtest::Settle(300);
+  XyGrid* grid = list_->GetGrid();
+  ASSERT_TRUE(grid->IsCellEditControlShown()) << "one click opens the real chooser";
+  // The list is open: the keyboard moves in it and Enter picks.
+  wxUIActionSimulator simulator;
+  simulator.Char(WXK_DOWN);
+  dialogtest::Settle(100);
+  simulator.Char(WXK_DOWN);
+  dialogtest::Settle(100);
+  simulator.Char(WXK_RETURN);
+  dialogtest::Settle(300);
+  EXPECT_FALSE(grid->IsCellEditControlShown());
+  EXPECT_EQ(list_->GetCellValue(0, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace mainframetest
