@@ -77,6 +77,7 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   BindListInput();
   grid_->Bind(wxEVT_GRID_CELL_CHANGING, &SelectWindow::OnCellChanging, this);
   grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &SelectWindow::OnCellLeftClick, this);
+  grid_->GetGridWindow()->Bind(wxEVT_LEFT_UP, &SelectWindow::OnGridLeftUp, this);
 
   // The empty list shows the guide instead.
   grid_->Hide();
@@ -490,15 +491,30 @@ void SelectWindow::OnCellLeftClick(wxGridEvent& event) {
   }
   FileCellInfo clicked(row, column, GetCellValue(row, column), GetRowTexts(row));
   Send(NOTIFY_ROW_CLICKED, &clicked);
-  event.Skip();
-  if (column >= 0 && column < static_cast<int>(column_kinds_.size()) && column_kinds_[column] == kOutputType)
-    CallAfter([this, row, column] { OpenChooser(row, column); });
-}
-
-void SelectWindow::OpenChooser(int row, int column) {
-  if (row >= grid_->GetNumberRows() || !grid_->IsEnabled()) return;
+  if (!IsOutputTypeColumn(column)) {
+    event.Skip();
+    return;
+  }
+  // A chooser: select the row as the grid would, put the real control on
+  // the cell and open its list when the button comes up.
+  grid_->SelectRow(row);
   grid_->SetGridCursor(row, column);
   grid_->EnableCellEditControl();
+  open_chooser_on_release_ = grid_->IsCellEditControlShown();
+}
+
+bool SelectWindow::IsOutputTypeColumn(int column) const {
+  return column >= 0 && column < static_cast<int>(column_kinds_.size()) && column_kinds_[column] == kOutputType;
+}
+
+void SelectWindow::OnGridLeftUp(wxMouseEvent& event) {
+  event.Skip();
+  if (!open_chooser_on_release_) return;
+  open_chooser_on_release_ = false;
+  if (!grid_->IsCellEditControlShown()) return;
+  wxGridCellEditor* editor = grid_->GetCellEditor(grid_->GetGridCursorRow(), grid_->GetGridCursorCol());
+  if (auto* chooser = dynamic_cast<DhGridCellChoiceEditor*>(editor)) chooser->OpenList();
+  editor->DecRef();
 }
 
 void SelectWindow::OnCellChanging(wxGridEvent& event) {
@@ -552,7 +568,7 @@ std::unique_ptr<DomainConvertJob> SelectWindow::BuildJob(const std::vector<int>&
     if (row < 0 || row >= grid_->GetNumberRows()) continue;
     wxArrayString texts = GetRowTexts(row);
     for (size_t column = 0; column < texts.GetCount() && column < column_kinds_.size(); ++column) {
-      if (column_kinds_[column] == kOutputType) texts[column] = wxString::Format("%d", ChoiceIndexOf(texts[column]));
+      if (IsOutputTypeColumn(static_cast<int>(column))) texts[column] = wxString::Format("%d", ChoiceIndexOf(texts[column]));
     }
     job->AddRow(row, texts);
   }

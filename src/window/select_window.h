@@ -122,9 +122,8 @@ class SelectWindow : public ZqPieceWindow {
   void StartLoading(const wxString& paths);
   void BeginLoad();
   void AddLoadedFiles(FileRowArray& rows);
-  // Opens the drop-down of an output type cell, as a click on a real one
-  // would.
-  void OpenChooser(int row, int column);
+  void OnGridLeftUp(wxMouseEvent& event);
+  bool IsOutputTypeColumn(int column) const;
   std::unique_ptr<DomainConvertJob> BuildJob(const std::vector<int>& rows);
   bool OutputFolderReady() const;
   void LockList();
@@ -140,6 +139,7 @@ class SelectWindow : public ZqPieceWindow {
   int loads_running_ = 0;
   bool converting_ = false;
   bool list_input_bound_ = false;
+  bool open_chooser_on_release_ = false;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(SelectWindow);
 };

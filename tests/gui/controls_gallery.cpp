@@ -18,6 +18,7 @@
 #include "window/base/face_config.h"
 #include "window/base/title_window.h"
 #include "window/base/xy_grid.h"
+#include "window/base/zq_grid_cell_choice_renderer.h"
 #include "window/base/zq_grid_cell_renderer.h"
 
 namespace controls_test {
@@ -463,16 +464,15 @@ void ControlsGallery::ApplyStates() {
       for (size_t i = 0; i < looks.buttons.size(); ++i) ApplyState(looks.buttons[i], looks.states[i]);
     }
   }
-  // Every output type cell gets its chooser, which then stays shown.
+  // Every output type cell draws its chooser; the real control comes
+  // only while one is being picked.
   wxArrayString choices;
   for (const char* type : {"JPG", "TIF", "PNG", "BMP", "GIF"}) choices.Add(type);
-  for (int r = 0; r < grid_->GetNumberRows(); ++r) {
-    grid_->SetCellEditor(r, GetOutputTypeColumn(), new DhGridCellChoiceEditor(choices));
-    grid_->SetGridCursor(r, GetOutputTypeColumn());
-    grid_->EnableCellEditControl();
-    grid_->ShowCellEditControl();
-  }
-  grid_->DisableCellEditControl();
+  auto* attr = new wxGridCellAttr;
+  attr->SetRenderer(new ZqGridCellChoiceRenderer);
+  attr->SetEditor(new DhGridCellChoiceEditor(choices));
+  grid_->SetColAttr(GetOutputTypeColumn(), attr);
+  grid_->ForceRefresh();
 }
 
 }  // namespace controls_test

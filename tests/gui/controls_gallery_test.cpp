@@ -187,7 +187,7 @@ TEST_F(GalleryTest, LabelsLinkAndLogoSitOnTheSkinWithoutABox) {
   EXPECT_GT(opaque, 0);
 }
 
-TEST_F(GalleryTest, StatusCellsShowTheirBarAndEveryRowItsChooser) {
+TEST_F(GalleryTest, StatusCellsShowTheirBarAndEveryRowDrawsItsChooser) {
   XyGrid* grid = gallery_->GetGrid();
   const int column = gallery_->GetStatusColumn();
   const wxImage cells = Shown(grid->GetGridWindow());
@@ -202,16 +202,15 @@ TEST_F(GalleryTest, StatusCellsShowTheirBarAndEveryRowItsChooser) {
     }
     EXPECT_EQ(bar, status.percent * cell.width / 100) << status.text;
 
-    wxGridCellEditor* editor = grid->GetCellEditor(row, gallery_->GetOutputTypeColumn());
-    ASSERT_NE(editor->GetControl(), nullptr) << "row " << row;
-    EXPECT_TRUE(editor->GetControl()->IsShown()) << "row " << row;
+    // The chooser drawn in the output type cell: its frame and arrow
+    // button make dark pixels across the cell, not only where text is.
     const wxRect type_cell = grid->CellToRect(row, gallery_->GetOutputTypeColumn());
-    const wxRect chooser = editor->GetControl()->GetRect();
-    EXPECT_TRUE(wxRect(grid->CalcScrolledPosition(type_cell.GetPosition()), type_cell.GetSize())
-                    .Contains(chooser.GetPosition() + chooser.GetSize() / 2))
-        << "row " << row << " chooser " << chooser.x << "," << chooser.y << " " << chooser.width
-        << "x" << chooser.height << " cell " << type_cell.x << "," << type_cell.y;
-    editor->DecRef();
+    const wxPoint type_at = grid->CalcScrolledPosition(type_cell.GetPosition());
+    int dark_in_right_half = 0;
+    for (int y = 0; y < type_cell.height && type_at.y + y < cells.GetHeight(); ++y)
+      for (int x = type_cell.width / 2; x < type_cell.width && type_at.x + x < cells.GetWidth(); ++x)
+        dark_in_right_half += PixelAt(cells, type_at.x + x, type_at.y + y).Red() < 200;
+    EXPECT_GT(dark_in_right_half, 20) << "row " << row;
   }
 }
 

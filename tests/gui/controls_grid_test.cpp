@@ -1,10 +1,10 @@
 // The file grid: row selection with Ctrl-click and clicks below the rows,
 // the full list of selected rows, single-cell repaints, the status cell's
-// progress bar and the drop-down editor that stays shown.
+// progress bar and the drawn output type chooser.
 #include <wx/uiaction.h>
 
 #include "gui/controls_fixture.h"
-#include "window/base/dh_grid_cell_choice_editor.h"
+#include "window/base/zq_grid_cell_choice_renderer.h"
 #include "window/base/xy_grid.h"
 #include "window/base/zq_grid_cell_renderer.h"
 
@@ -149,21 +149,32 @@ TEST_F(GridTest, StatusTextIsDrawnInsideItsCell) {
   EXPECT_EQ(PixelAt(image, 115, 10), *wxBLUE);
 }
 
-TEST_F(GridTest, ChoiceEditorStaysShownAfterEditing) {
-  wxArrayString choices;
-  for (const char* type : {"JPG", "TIF", "PNG", "BMP", "GIF"}) choices.Add(type);
-  grid_->SetCellEditor(1, 1, new DhGridCellChoiceEditor(choices));
-  grid_->SetCellValue(1, 1, "JPG");
-  ShowAndWait();
-  grid_->SetGridCursor(1, 1);
-  grid_->EnableCellEditControl();
-  Pump();
-  wxGridCellEditor* editor = grid_->GetCellEditor(1, 1);
-  ASSERT_NE(editor->GetControl(), nullptr);
-  grid_->DisableCellEditControl();
-  Pump();
-  EXPECT_TRUE(editor->GetControl()->IsShown());
-  editor->DecRef();
+TEST_F(GridTest, ChooserCellIsDrawnAsADropDownWithItsChoiceInsideTheCell) {
+  ZqGridCellChoiceRenderer renderer;
+  grid_->SetCellValue(0, 0, "PNG");
+  wxBitmap bitmap(120, 40);
+  wxMemoryDC dc(bitmap);
+  dc.SetBackground(*wxBLUE_BRUSH);
+  dc.Clear();
+  const wxRect cell(10, 5, 90, 30);
+  wxGridCellAttr* attr = grid_->GetOrCreateCellAttr(0, 0);
+  renderer.Draw(*grid_, *attr, dc, cell, 0, 0, false);
+  attr->DecRef();
+  dc.SelectObject(wxNullBitmap);
+  const wxImage image = bitmap.ConvertToImage();
+
+  const wxRect control = ZqGridCellChoiceRenderer::ControlRect(cell);
+  // Text in the left half, the arrow button's glyph in the right quarter.
+  auto dark_in = [&](int from_x, int to_x) {
+    int dark = 0;
+    for (int y = control.y + 2; y < control.GetBottom() - 1; ++y)
+      for (int x = from_x; x < to_x; ++x) dark += PixelAt(image, x, y).Red() < 120;
+    return dark;
+  };
+  EXPECT_GT(dark_in(control.x, control.x + control.width / 2), 15) << "the choice's text";
+  EXPECT_GT(dark_in(control.GetRight() - control.height + 4, control.GetRight() - 3), 3) << "the arrow";
+  for (const wxPoint outside : {wxPoint(5, 2), wxPoint(105, 20), wxPoint(50, 37)})
+    EXPECT_EQ(PixelAt(image, outside.x, outside.y), *wxBLUE) << "nothing drawn outside the cell";
 }
 
 }  // namespace

@@ -2,11 +2,6 @@
 
 #include <wx/combobox.h>
 
-void DhGridCellChoiceEditor::BeginEdit(int row, int col, wxGrid* grid) {
-  wxGridCellChoiceEditor::BeginEdit(row, col, grid);
-  // Once the control is on the screen, or the list would open nowhere.
-  wxComboBox* combo = Combo();
-  combo->CallAfter([combo] {
-    if (combo->IsShownOnScreen()) combo->Popup();
-  });
+void DhGridCellChoiceEditor::OpenList() {
+  if (IsCreated() && Combo()->IsShownOnScreen()) Combo()->Popup();
 }

@@ -1,0 +1,285 @@
+// Converting from the main window: the output folder check, the run from
+// Start to the finished event with its status cells, images and run log,
+// Stop, what is locked while a run goes on, the output strip's modes,
+// Browse and Open, and the keyboard shortcuts.
+#include "gui/main_frame_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/dnd.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "domain/domain_option_values.h"
+#include "gui/dialog_test_util.h"
+#include "support/temp_home.h"
+#include "support/test_pdf.h"
+#include "window/base/dh_radio_button.h"
+#include "window/base/dh_word_button.h"
+#include "window/base/xy_grid.h"
+#include "window/base/zq_grid_cell_renderer.h"
+#include "window/main_frame_raz2odavo.h"
+#include "window/output_window.h"
+#include "window/select_window.h"
+
+namespace mainframetest {
+namespace {
+
+// Pages slow enough that a run of this file is still busy when the test
+// looks at it.
+std::string MakeSlowPdf(const std::string& dir, const std::string& name) {
+  testsupport::TestPdfOptions options;
+  options.page_count = 16;
+  options.slow_shapes = 20000;
+  const std::string path = dir + "/" + name;
+  EXPECT_TRUE(testsupport::MakeTestPdf(path, options));
+  return path;
+}
+
+// "xdg-open" on the PATH writes what it was asked to open into a file.
+class OpenerStandIn {
+ public:
+  OpenerStandIn() {
+    const std::string bin = testsupport::MakeScratchDir("opener");
+    record_ = bin + "/opened.txt";
+    testsupport::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_ + "'\n");
+    chmod((bin + "/xdg-open").c_str(), 0755);
+    old_path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + old_path_).c_str(), 1);
+  }
+  ~OpenerStandIn() { setenv("PATH", old_path_.c_str(), 1); }
+  // What was opened so far, waiting a moment for the launcher to run.
+  std::string Opened() const {
+    dialogtest::LoopUntil([this] { return !testsupport::ReadWholeFile(record_).empty(); }, 3000);
+    return testsupport::ReadWholeFile(record_);
+  }
+
+ private:
+  std::string record_;
+  std::string old_path_;
+};
+
+class MainFrameConvertTest : public MainFrameTest {
+ protected:
+  void ExpectIdleControls() {
+    EXPECT_TRUE(output_->GetStartButton()->IsShown());
+    EXPECT_TRUE(output_->GetStartButton()->IsEnabled());
+    EXPECT_FALSE(output_->GetStopButton()->IsShown());
+    EXPECT_TRUE(output_->GetSourceFolderRadio()->IsEnabled());
+    EXPECT_TRUE(output_->GetCustomFolderRadio()->IsEnabled());
+    EXPECT_TRUE(output_->GetBrowseButton()->IsEnabled());
+    EXPECT_NE(list_->GetDropTarget(), nullptr);
+    EXPECT_NE(list_->GetGrid()->GetGridWindow()->GetDropTarget(), nullptr);
+  }
+};
+
+TEST_F(MainFrameConvertTest, StartWithoutAnOutputFolderSaysSoAndLocksNothing) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "a.pdf", 1)}));
+  for (const std::string& folder : {std::string(), source_dir_ + "/gone"}) {
+    SCOPED_TRACE(folder);
+    dialogs_.Clear();
+    DomainOptionValues::Set(OPTION_OUTPUT_DIR, wxString::FromUTF8(folder));
+    dialogtest::Click(output_->GetStartButton());
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Select an output folder."});
+    EXPECT_FALSE(list_->IsConverting());
+    ExpectIdleControls();
+    EXPECT_EQ(list_notes_.Count(NOTIFY_CONVERT_LOCK), 0);
+  }
+
+  // Beside the source, no folder is needed.
+  dialogs_.Clear();
+  dialogtest::Click(output_->GetSourceFolderRadio());
+  dialogtest::Click(output_->GetStartButton());
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(FilesIn(source_dir_ + "/a"), std::vector<std::string>{"a-1.jpg"});
+}
+
+TEST_F(MainFrameConvertTest, StartConvertsEveryRowAndUnlocksAtTheEnd) {
+  const std::string a = testsupport::MakePdfInDir(source_dir_, "first.pdf", 3);
+  const std::string b = testsupport::MakePdfInDir(source_dir_, "second.pdf", 2);
+  ASSERT_TRUE(DropAndWait({a, b}));
+  list_->SetCellValue(1, 3, "PNG");
+  const size_t log_start = LogSize();
+
+  dialogtest::Click(output_->GetStartButton());
+  EXPECT_TRUE(list_->IsConverting() || list_notes_.Count(NOTIFY_CONVERT_ENDED) == 1);
+  ASSERT_TRUE(WaitUntilIdle());
+  dialogtest::Settle(100);
+
+  for (int row : {0, 1}) {
+    ZqGridCellRenderer* status = StatusOf(row);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetText(), "100%") << row;
+    EXPECT_EQ(status->GetPercent(), 100) << row;
+  }
+  EXPECT_EQ(FilesIn(out_dir_ + "/first"), (std::vector<std::string>{"first-1.jpg", "first-2.jpg", "first-3.jpg"}));
+  EXPECT_EQ(FilesIn(out_dir_ + "/second"), (std::vector<std::string>{"second-1.png", "second-2.png"}));
+  EXPECT_EQ(LogEntriesSince(log_start),
+            (std::vector<std::string>{"Begin [] [0]", a + " [" + out_dir_ + "/first] [0]",
+                                      b + " [" + out_dir_ + "/second] [0]", "Finish [] [0]"}));
+  EXPECT_EQ(list_notes_.Count(NOTIFY_CONVERT_STARTING), 1);
+  EXPECT_EQ(list_notes_.Count(NOTIFY_CONVERT_ENDED), 1);
+  ExpectIdleControls();
+  EXPECT_TRUE(RightClickOpensMenu(0)) << "the list takes input again";
+}
+
+TEST_F(MainFrameConvertTest, DuringARunTheListTakesNoInputAndStopEndsItAtOnce) {
+  ASSERT_TRUE(DropAndWait({MakeSlowPdf(source_dir_, "slow.pdf"), testsupport::MakePdfInDir(source_dir_, "next.pdf", 1)}));
+  SelectRows({1});
+  list_notes_.Clear();
+
+  dialogtest::Click(output_->GetStartButton());
+  ASSERT_TRUE(list_->IsConverting());
+  EXPECT_FALSE(output_->GetStartButton()->IsShown());
+  EXPECT_TRUE(output_->GetStopButton()->IsShown());
+  EXPECT_FALSE(output_->GetSourceFolderRadio()->IsEnabled());
+  EXPECT_FALSE(output_->GetBrowseButton()->IsEnabled());
+
+  EXPECT_FALSE(RightClickOpensMenu(1));
+  PressKeyInList(WXK_DELETE);
+  EXPECT_TRUE(dialogs_.Shown().empty()) << "Delete asks nothing";
+  EXPECT_EQ(list_->GetRowCount(), 2);
+  ClickCell(0, 1);
+  EXPECT_EQ(list_notes_.Count(NOTIFY_ROW_CLICKED), 0);
+  EXPECT_EQ(list_->GetDropTarget(), nullptr);
+  EXPECT_EQ(list_->GetGrid()->GetGridWindow()->GetDropTarget(), nullptr);
+  // The keyboard's commands are locked too.
+  frame_->SetFocus();
+  wxUIActionSimulator().Char('O', wxMOD_CONTROL);
+  dialogtest::Settle(200);
+  EXPECT_TRUE(dialogs_.Shown().empty());
+
+  ASSERT_TRUE(list_->IsConverting()) << "the slow file is still converting";
+  dialogtest::Click(output_->GetStopButton());
+  EXPECT_FALSE(output_->GetStopButton()->IsEnabled()) << "Stop cannot be pressed twice";
+  ASSERT_TRUE(WaitUntilIdle(30000));
+  dialogtest::Settle(100);
+  EXPECT_EQ(StatusOf(0)->GetText(), "Stop");
+  EXPECT_EQ(StatusOf(1)->GetText(), "Not Converted") << "the next row never started";
+  ExpectIdleControls();
+  for (const std::string& name : FilesIn(out_dir_ + "/slow"))
+    EXPECT_EQ(name.find(".part"), std::string::npos) << "only whole images stay: " << name;
+}
+
+TEST_F(MainFrameConvertTest, SourceFolderModeDisablesBrowseUntilCustomizeIsChosenAgain) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "beside.pdf", 1)}));
+  dialogtest::Click(output_->GetSourceFolderRadio());
+  EXPECT_EQ(DomainOptionValues::Get(OPTION_SAVE_IN_SOURCE_DIR), "1");
+  EXPECT_FALSE(output_->GetBrowseButton()->IsEnabled());
+  EXPECT_FALSE(output_->GetFolderField()->IsEnabled());
+
+  list_->ConvertAll();
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_FALSE(output_->GetBrowseButton()->IsEnabled()) << "still the source folder mode after the run";
+
+  dialogtest::Click(output_->GetCustomFolderRadio());
+  EXPECT_EQ(DomainOptionValues::Get(OPTION_SAVE_IN_SOURCE_DIR), "0");
+  EXPECT_TRUE(output_->GetBrowseButton()->IsEnabled());
+  EXPECT_TRUE(output_->GetFolderField()->IsEnabled());
+}
+
+TEST_F(MainFrameConvertTest, LoadingDisablesStartStopAndTheModesUntilItEnds) {
+  CjxSubject list;
+  list.Attach(output_);
+  list.Send(NOTIFY_LOAD_STARTED);
+  EXPECT_FALSE(output_->GetStartButton()->IsEnabled());
+  EXPECT_FALSE(output_->GetStopButton()->IsEnabled());
+  EXPECT_FALSE(output_->GetSourceFolderRadio()->IsEnabled());
+  EXPECT_FALSE(output_->GetCustomFolderRadio()->IsEnabled());
+  list.Send(NOTIFY_LOAD_FINISHED);
+  EXPECT_TRUE(output_->GetStartButton()->IsEnabled());
+  EXPECT_TRUE(output_->GetSourceFolderRadio()->IsEnabled());
+  EXPECT_FALSE(output_->GetStopButton()->IsShown()) << "Stop stays hidden while idle";
+}
+
+TEST_F(MainFrameConvertTest, BrowseTakesOnlyAFolderThatCanBeWrittenTo) {
+  const wxString before = output_->GetFolderField()->GetValue();
+  // Read-only for a normal user; the superuser can write anywhere but in
+  // a read-only file system such as /proc.
+  std::string unwritable = "/proc";
+  if (geteuid() != 0) {
+    unwritable = testsupport::MakeScratchDir("read-only");
+    chmod(unwritable.c_str(), 0555);
+  }
+  for (const std::string& refused : {unwritable, source_dir_ + "/vanished"}) {
+    SCOPED_TRACE(refused);
+    dialogs_.Clear();
+    EXPECT_FALSE(output_->TakeChosenFolder(wxString::FromUTF8(refused)));
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"The folder is unwritable, please choose another one!"});
+    EXPECT_EQ(output_->GetFolderField()->GetValue(), before);
+    EXPECT_EQ(DomainOptionValues::Get(OPTION_OUTPUT_DIR), before);
+  }
+  const std::string chosen = testsupport::MakeScratchDir("chosen");
+  EXPECT_TRUE(output_->TakeChosenFolder(wxString::FromUTF8(chosen)));
+  EXPECT_EQ(output_->GetFolderField()->GetValue(), wxString::FromUTF8(chosen));
+  EXPECT_EQ(DomainOptionValues::Get(OPTION_OUTPUT_DIR), wxString::FromUTF8(chosen));
+
+  // The dialog itself starts at the field's folder.
+  dialogs_.Clear();
+  dialogtest::Click(output_->GetBrowseButton());
+  ASSERT_EQ(dialogs_.Shown().size(), 1u);
+  EXPECT_EQ(dialogs_.Shown()[0].kind, "folder");
+  EXPECT_EQ(dialogs_.Shown()[0].message, "Select an output folder.");
+}
+
+TEST_F(MainFrameConvertTest, OpenShowsTheOutputOrTheSelectedSourceFolder) {
+  OpenerStandIn opener;
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "here.pdf", 1)}));
+
+  dialogtest::Click(output_->GetOpenButton());
+  EXPECT_EQ(opener.Opened(), out_dir_ + "\n");
+
+  dialogtest::Click(output_->GetSourceFolderRadio());
+  dialogtest::Click(output_->GetOpenButton());
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No item selected!"});
+  SelectRows({0});
+  dialogtest::Click(output_->GetOpenButton());
+  EXPECT_EQ(opener.Opened(), out_dir_ + "\n" + source_dir_ + "\n");
+
+  dialogs_.Clear();
+  dialogtest::Click(output_->GetCustomFolderRadio());
+  output_->GetFolderField()->ChangeValue("");
+  dialogtest::Click(output_->GetOpenButton());
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Output directory doesn't exist."});
+}
+
+TEST_F(MainFrameConvertTest, ShortcutsRunTheirCommands) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "keys.pdf", 2)}));
+  frame_->SetFocus();
+  wxUIActionSimulator keys;
+  keys.Char('O', wxMOD_CONTROL);
+  dialogtest::Settle(200);
+  keys.Char('O', wxMOD_CONTROL | wxMOD_SHIFT);
+  dialogtest::Settle(200);
+  ASSERT_EQ(dialogs_.Shown().size(), 2u);
+  EXPECT_EQ(dialogs_.Shown()[0].kind, "file");
+  EXPECT_EQ(dialogs_.Shown()[1].kind, "folder");
+
+  keys.Char(WXK_F5);
+  dialogtest::Settle(100);
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(FilesIn(out_dir_ + "/keys"), (std::vector<std::string>{"keys-1.jpg", "keys-2.jpg"}));
+}
+
+TEST_F(MainFrameConvertTest, FileNameThatIsNotUtf8LoadsAndConvertsFromTheWindow) {
+  const std::string folder = testsupport::MakeScratchDir("latin1-window");
+  const std::string name = "r\xe9sum\xe9";
+  testsupport::TestPdfOptions options;
+  options.page_count = 2;
+  ASSERT_TRUE(testsupport::MakeTestPdf(folder + "/" + name + ".pdf", options));
+  ASSERT_TRUE(DropAndWait({folder}));
+  ASSERT_EQ(list_->GetRowCount(), 1);
+  EXPECT_EQ(list_->GetCellValue(0, 2), "2");
+  list_->ConvertAll();
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(StatusOf(0)->GetText(), "100%");
+  EXPECT_EQ(FilesIn(out_dir_ + "/" + name).size(), 2u);
+}
+
+}  // namespace
+}  // namespace mainframetest
