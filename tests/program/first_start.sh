@@ -1,34 +1,30 @@
 #!/usr/bin/env bash
-# Starts the program on a clean HOME and checks what the first start leaves
-# behind: the user data folder, the default output folder and a settings
-# file with empty entries.  Needs a display (Xvfb in CI).
+# Starts the program on a clean HOME, closes it with Ctrl+Q and checks what
+# the first start leaves behind: the user data folder, the default output
+# folder and a settings file that remembers that output folder.
 set -u
 program="$1"
+source "$(dirname "$0")/program_util.sh"
 home="$(mktemp -d /tmp/tarnly-first-start-XXXXXX)"
-trap 'rm -rf "$home"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+trap 'kill -9 $program_pid 2>/dev/null; rm -rf "$home"' EXIT
 
-HOME="$home" XDG_CONFIG_HOME= timeout 60 "$program" >"$home/stdout" 2>"$home/stderr"
-status=$?
-cat "$home/stderr"
-[ $status -ne 124 ] || fail "the program did not end"
-[ $status -lt 128 ] || [ $status -eq 255 ] || fail "the program ended by signal (status $status)"
-
+start_program "$home" "$program"
+focus_main_window
 data="$home/Corvane files/Corvane Tarnly"
+settings="$data/QUENTA_VOSK.cfg"
 [ -d "$data" ] || fail "no user data folder"
 [ -d "$home/Corvane/Corvane Tarnly" ] || fail "no default output folder"
-settings="$data/QUENTA_VOSK.cfg"
-[ -f "$settings" ] || fail "no settings file"
-grep -q "<last-convert-dir></last-convert-dir>" "$settings" || fail "source folder entry not empty"
-grep -q "<last-output-dir></last-output-dir>" "$settings" || fail "output folder entry not empty"
+grep -q "<last-convert-dir></last-convert-dir>" "$settings" || fail "source folder entry not empty at start"
+[ "$(cat "$data/language.txt")" = "58" ] || fail "language.txt does not hold English (58) on an English desktop"
 
-if ! grep -q "MainFrameRAZ2ODAVO" "$home/stderr"; then
-  # Once the main window exists the program keeps running; this check is
-  # then replaced by the main window's own tests.
-  fail "no line on standard error about the missing main window"
-fi
-if grep -q "could not" "$home/stderr"; then
+press ctrl+q
+wait_for_exit 30
+cat "$program_log"
+[ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q"
+grep -q "<last-output-dir>$home/Corvane/Corvane Tarnly</last-output-dir>" "$settings" ||
+  fail "the default output folder is not remembered"
+if grep -q "could not" "$program_log"; then
   fail "the program did not find its installed files"
 fi
-[ "$(grep -c . "$home/stderr")" -le 3 ] || fail "unexpected noise on standard error"
+[ "$(grep -c . "$program_log")" -eq 0 ] || fail "unexpected noise on standard error"
 echo "first start: ok"
