@@ -1,8 +1,14 @@
 #include "window/base/cjx_subject.h"
 
+#include <algorithm>
+
 #include <cstddef>
 
 #include "window/base/cjx_observer.h"
+
+void CjxSubject::Detach(CjxObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
 
 void CjxSubject::Attach(CjxObserver* observer) { observers_.push_back(observer); }
 

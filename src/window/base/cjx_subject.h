@@ -15,6 +15,8 @@ class CjxSubject {
 
   // Appends `observer`; attaching it twice makes it hear everything twice.
   void Attach(CjxObserver* observer);
+  // Removes every attachment of `observer`.
+  void Detach(CjxObserver* observer);
   // Calls Update(this, payload) on every observer, first to last.
   virtual void Notify(void* payload);
   // Sets the code and notifies: the usual way to send.
