@@ -19,6 +19,7 @@
 #include "window/base/title_window.h"
 #include "window/base/xy_grid.h"
 #include "window/output_window.h"
+#include "window/preference_dialog.h"
 #include "window/select_window.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameRAZ2ODAVO, MainFrame);
@@ -245,6 +246,9 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
     case NOTIFY_CELL_CHANGING:
       CheckSelectedPageEdit(*static_cast<FileCellInfo*>(payload));
       break;
+    case NOTIFY_PREFERENCES:
+      ShowPreferences();
+      break;
     case NOTIFY_CONVERT_ENDED:
     case NOTIFY_LOAD_FINISHED:
       // A close asked during the work ends the program now that it is over
@@ -255,6 +259,8 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
       break;
   }
 }
+
+void MainFrameRAZ2ODAVO::ShowPreferences() { PreferenceDialog::ShowPreferences(); }
 
 void MainFrameRAZ2ODAVO::OpenSourceFolder() {
   const std::vector<int> rows = select_window_->GetSelectedRows();

@@ -44,6 +44,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   virtual void DrawGuide(wxPaintEvent& event);
   // Sets the nine column titles, the output type column's to `output_type`.
   virtual void SetColumnLabels(const wxString& output_type);
+  // Runs the preferences dialog (asked for by the menu bar).
+  virtual void ShowPreferences();
   // Makes the two pictures the guide shows: the Start button and the
   // add-file icon.
   virtual void PrepareGuideIcons();

@@ -33,7 +33,9 @@ bool PreferenceDialog::Create(wxWindow* parent, wxWindowID id, const wxString& t
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(notebook_, 1, wxEXPAND | wxALL, 0);
   column->AddSpacer(2);
-  column->Add(buttons, 1, wxEXPAND | wxALL, 0);
+  // The buttons take only their own height: the pages get the rest of the
+  // dialog rather than half of it above an empty band.
+  column->Add(buttons, 0, wxEXPAND | wxALL, 0);
   column->AddSpacer(6);
   panel->SetSizerAndFit(column);
   return true;

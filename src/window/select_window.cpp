@@ -395,6 +395,8 @@ void SelectWindow::AddLoadedFiles(FileRowArray& rows) {
   grid_->EndBatch();
   if (last_added >= 0) grid_->MakeCellVisible(last_added, 0);
   grid_->Refresh();
+  // The keyboard works on the list at once (Delete, Ctrl+A, arrows).
+  grid_->SetFocus();
 }
 
 void SelectWindow::DeleteSelected() {

@@ -239,6 +239,14 @@ TEST_F(MainFrameTest, FilesNamedOnTheCommandLineLoadAsIfDropped) {
   EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Fail to open file  \n " + text});
 }
 
+TEST_F(MainFrameTest, PreferencesAskedForByAPaneOpenTheDialog) {
+  CjxSubject menu;
+  menu.Attach(frame_);
+  menu.Send(NOTIFY_PREFERENCES);
+  ASSERT_EQ(dialogs_.Shown().size(), 1u);
+  EXPECT_EQ(dialogs_.Shown()[0].kind, "PreferenceDialog");
+}
+
 TEST_F(MainFrameTest, DeletingRowsTwoAndFourOfFiveNotifiesTheLowerRowFirst) {
   std::vector<std::string> pdfs;
   for (int i = 1; i <= 5; ++i) pdfs.push_back(testsupport::MakePdfInDir(source_dir_, "f" + std::to_string(i) + ".pdf", 1));
