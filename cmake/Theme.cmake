@@ -56,7 +56,7 @@ add_custom_command(
 
 add_custom_target(theme_archive ALL DEPENDS ${THEME_ARCHIVE} ${THEME_FACE})
 
-install(FILES ${THEME_ARCHIVE} ${THEME_FACE} DESTINATION Themes)
+install(FILES ${THEME_ARCHIVE} ${THEME_FACE} DESTINATION ${TARNLY_INSTALL_DIR}/Themes)
 
 # Review tool: lays the theme out for a designer's eye (piece rectangles on
 # the main window picture, every button state, a frame made of the pieces).

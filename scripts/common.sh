@@ -12,7 +12,7 @@ BUILD_PACKAGES=(
   libcurl4-openssl-dev libxml2-dev libexpat1-dev ca-certificates
   librsvg2-bin gettext
 )
-TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 xdotool tinyproxy-bin openssl)
+TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 xdotool desktop-file-utils dpkg-dev tinyproxy-bin openssl)
 
 install_packages() {
   local missing=()
