@@ -7,6 +7,7 @@
 #include "common/app_util.h"
 #include "common/file_util.h"
 #include "domain/domain_option_values.h"
+#include "domain/domain_output_settings.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ void SetElementText(wxXmlNode* element, const wxString& text) {
 const char* const kProxyTypeEntry = "proxy-type";
 const char* const kProxyAddressEntry = "proxy-address";
 const char* const kProxyPortEntry = "proxy-port";
+const char* const kResolutionEntry = "output-resolution";
+const char* const kJpegQualityEntry = "jpeg-quality";
 
 // An entry after the two positional ones, found by name; null when absent.
 wxXmlNode* FindNamedEntry(wxXmlNode* root, const wxString& name) {
@@ -70,6 +73,11 @@ void EnsurePositionalEntries(wxXmlNode* root) {
   while (CountElementChildren(root) < 2)
     root->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE,
                                  CountElementChildren(root) == 0 ? "last-convert-dir" : "last-output-dir"));
+}
+
+void WriteOutputEntries(wxXmlNode* root) {
+  SetNamedEntry(root, kResolutionEntry, wxString::Format("%d", DomainOutputSettings::GetResolution()));
+  SetNamedEntry(root, kJpegQualityEntry, wxString::Format("%d", DomainOutputSettings::GetJpegQuality()));
 }
 
 void WriteProxyEntries(wxXmlNode* root, const ProxySettings& proxy) {
@@ -107,6 +115,8 @@ DomainConfig::~DomainConfig() {
 void DomainConfig::Load() {
   wxXmlDocument document;
   ProxySettings proxy;
+  int resolution = 0;
+  int jpeg_quality = 0;
   if (!ParseSettings(path_, document) || CountElementChildren(document.GetRoot()) < 2) {
     // Missing, malformed or short: start over with the default file, whose
     // entries are empty.
@@ -121,7 +131,11 @@ void DomainConfig::Load() {
     if (!type.empty()) proxy.type = type;
     proxy.address = NamedEntryText(document.GetRoot(), kProxyAddressEntry);
     proxy.port = NamedEntryText(document.GetRoot(), kProxyPortEntry);
+    // A missing or broken value means its default.
+    resolution = DomainOutputSettings::ParseResolution(NamedEntryText(document.GetRoot(), kResolutionEntry));
+    jpeg_quality = DomainOutputSettings::ParseJpegQuality(NamedEntryText(document.GetRoot(), kJpegQualityEntry));
   }
+  DomainOutputSettings::Set(resolution, jpeg_quality);
   SetProxy(proxy);
   DomainOptionValues::Set(OPTION_SOURCE_DIR, source_dir_);
   DomainOptionValues::Set(OPTION_OUTPUT_DIR, output_dir_);
@@ -157,7 +171,13 @@ void DomainConfig::Save() const {
     SetElementText(NthElementChild(root, 0), source_dir_);
     SetElementText(NthElementChild(root, 1), output_dir_);
     WriteProxyEntries(root, proxy);
+    WriteOutputEntries(root);
   });
+}
+
+bool DomainConfig::StoreOutputSettings(int resolution, int jpeg_quality) {
+  DomainOutputSettings::Set(resolution, jpeg_quality);
+  return RewriteFile([](wxXmlNode* root) { WriteOutputEntries(root); });
 }
 
 bool DomainConfig::StoreProxy(const ProxySettings& proxy) {

@@ -2,7 +2,8 @@
 // read by position from the two first children of <setting>.  The proxy
 // type, address and port follow as further children found by name
 // (<proxy-type>, <proxy-address>, <proxy-port>), so files without them still
-// load and any other extra child keeps its place.  The proxy user name and
+// load and any other extra child keeps its place; so do the output
+// settings (<output-resolution>, <jpeg-quality>).  The proxy user name and
 // password live in memory only and never reach the file.
 #ifndef TARNLY_DOMAIN_DOMAIN_CONFIG_H
 #define TARNLY_DOMAIN_DOMAIN_CONFIG_H
@@ -22,9 +23,10 @@ struct ProxySettings {
 class DomainConfig {
  public:
   // Loads `path` (rewriting it with defaults when missing or malformed) and
-  // fills option keys 0 and 1.
+  // fills option keys 0 and 1 and the output settings.
   explicit DomainConfig(const wxString& path);
-  // Takes option keys 0 and 1 back and writes the file.
+  // Takes option keys 0 and 1 and the output settings back and writes the
+  // file.
   virtual ~DomainConfig();
 
   DomainConfig(const DomainConfig&) = delete;
@@ -43,6 +45,9 @@ class DomainConfig {
   // leaving its other entries as they are.  False when the file could not
   // be written.
   bool StoreProxy(const ProxySettings& proxy);
+  // Sets the output settings (option keys 10 and 11) and writes them into
+  // the file at once.  False when the file could not be written.
+  bool StoreOutputSettings(int resolution, int jpeg_quality);
 
   const wxString& GetPath() const { return path_; }
 

@@ -5,6 +5,7 @@
 #include "common/file_util.h"
 #include "domain/dh_grid_cell_render_command_event.h"
 #include "domain/domain_option_values.h"
+#include "domain/domain_output_settings.h"
 #include "domain/domain_run_state.h"
 #include "domain/service/domain_file_name.h"
 #include "domain/service/pdf_service.h"
@@ -51,6 +52,8 @@ int DomainConvertRAZ2ODAVO::ConvertRows(DomainTaskRecord& record) {
   PdfService imager{};
   const bool imager_ready = CreatePdfService(&imager) == 0;
   imager.page_note = OnPageNote;
+  imager.dpi = DomainOutputSettings::GetResolution();
+  imager.jpeg_quality = DomainOutputSettings::GetJpegQuality();
 
   int converted = 0;
   if (record.job) {

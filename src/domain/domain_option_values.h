@@ -2,6 +2,7 @@
 // panes and the conversion share their current choices.
 //   1 output folder, 2 save next to the source ("1"/"0"),
 //   6 output type index for new rows, 9 status column index;
+//   10 resolution and 11 JPEG quality of conversions from the window;
 //   0 the source folder as loaded from the settings file.
 // Reading an absent key inserts it with empty text.  Guarded by a mutex:
 // worker threads read it while the interface thread may insert keys.
@@ -15,7 +16,9 @@ enum OptionKey {
   OPTION_OUTPUT_DIR = 1,
   OPTION_SAVE_IN_SOURCE_DIR = 2,
   OPTION_OUTPUT_TYPE = 6,
-  OPTION_STATUS_COLUMN = 9
+  OPTION_STATUS_COLUMN = 9,
+  OPTION_RESOLUTION = 10,   // dots per inch of conversions from the window
+  OPTION_JPEG_QUALITY = 11  // their JPEG quality
 };
 
 class DomainOptionValues {

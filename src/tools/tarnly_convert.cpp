@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "domain/service/domain_file_name.h"
+#include "domain/service/domain_jpeg_encoder.h"
 #include "domain/service/domain_page_list.h"
 #include "domain/service/domain_page_notes.h"
 #include "domain/service/pdf_service.h"
@@ -24,6 +25,8 @@ constexpr int kMinDpi = 1;
 constexpr int kMaxDpi = 2400;
 constexpr int kMinWorkers = 1;
 constexpr int kMaxWorkers = 64;
+// Long options have no letter of their own; ApplyOption knows them by these.
+constexpr char kJpegQualityOption = 'Q';
 
 const char kUsage[] =
     "Usage: tarnly-convert [options] [--] FILE.pdf...\n"
@@ -37,6 +40,7 @@ const char kUsage[] =
     "             over 100 megapixels gets a lower one, which is reported\n"
     "  -o FOLDER  output folder (default: the current folder; made if missing)\n"
     "  -j N       worker threads, 1 to 64 (default: one per processor core)\n"
+    "  --jpeg-quality N  JPEG quality, 1 to 100 (default 90)\n"
     "  -q         no progress display and no list of the folders written\n"
     "             (problems are still reported)\n"
     "  -h, --help this text\n"
@@ -51,6 +55,7 @@ struct Options {
   std::string pages;  // empty: all pages
   int dpi = 0;
   int workers = 0;
+  int jpeg_quality = DomainJpegEncoder::kDefaultQuality;
   std::string output_dir = ".";
   bool quiet = false;
   std::vector<std::string> inputs;
@@ -120,8 +125,19 @@ std::string ApplyOption(char letter, const std::string& value, Options* options)
     case 'o':
       options->output_dir = value;
       return value.empty() ? "a folder name; it must not be empty" : "";
+    case kJpegQualityOption:
+      return ParseCount(value, DomainJpegEncoder::kMinQuality, DomainJpegEncoder::kMaxQuality, &options->jpeg_quality)
+                 ? ""
+                 : RangeHint(DomainJpegEncoder::kMinQuality, DomainJpegEncoder::kMaxQuality);
     default: return "";
   }
+}
+
+// The letter ApplyOption knows a long option by ("--jpeg-quality"), 0 for
+// an unknown one.
+char LongOptionLetter(const std::string& name) {
+  if (name == "--jpeg-quality") return kJpegQualityOption;
+  return 0;
 }
 
 // Returns 0 to go on, 2 for a usage error, -1 after --help.
@@ -142,15 +158,17 @@ int ParseArguments(int argc, char** argv, Options* options) {
       options->quiet = true;
       continue;
     }
-    const char letter = arg[1];
-    if (std::string("fprjo").find(letter) == std::string::npos) {
+    const bool is_long = arg.compare(0, 2, "--") == 0;
+    // "--name=value" or "--name value"; "-xvalue" or "-x value".
+    const std::string name = is_long ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
+    const char letter = is_long ? LongOptionLetter(name) : arg[1];
+    if (letter == 0 || (!is_long && std::string("fprjo").find(letter) == std::string::npos)) {
       std::fprintf(stderr, "tarnly-convert: unknown option %s (see --help)\n", arg.c_str());
       return 2;
     }
-    const std::string name = arg.substr(0, 2);
     std::string value;
-    if (arg.size() > 2) {
-      value = arg.substr(2);  // attached, as in -r150
+    if (arg.size() > name.size()) {
+      value = arg.substr(is_long ? name.size() + 1 : 2);  // attached, as in -r150
     } else if (i + 1 < argc) {
       value = argv[++i];
     } else {
@@ -266,6 +284,7 @@ int ConvertAll(const Options& options) {
   PdfService service;
   if (CreatePdfService(&service) != PDF_OK) return 1;
   service.dpi = options.dpi;
+  service.jpeg_quality = options.jpeg_quality;
   service.workers = options.workers;
   service.page_note = NotePage;
   int failures = 0;

@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "window/setting_output.h"
 #include "window/setting_proxy.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(PreferenceDialog, wxDialog);
@@ -62,7 +63,12 @@ void PreferenceDialog::ShowPreferences() {
     return;
   auto* page = new SettingProxy;
   page->Create(dialog.GetPageContainer(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+  auto* output = new SettingOutput;
+  output->Create(dialog.GetPageContainer(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+  // The output page checks its fields first: a refused Save stores nothing.
+  dialog.Attach(output);
   dialog.Attach(page);
   dialog.AddPage(page, _("Proxy Setting"), false);
+  dialog.AddPage(output, _("Output"), false);
   dialog.ShowModal();
 }

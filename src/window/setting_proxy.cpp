@@ -51,10 +51,11 @@ bool SettingProxy::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, c
   return true;
 }
 
-void SettingProxy::Update(CjxSubject* subject, void*) {
+void SettingProxy::Update(CjxSubject* subject, void* payload) {
   switch (subject->GetCode()) {
     case NOTIFY_PREFS_APPLY:
-      SaveProxy();
+      // Another page may have refused the Save already.
+      if (payload == nullptr || *static_cast<int*>(payload) == 0) SaveProxy();
       break;
     case NOTIFY_PREFS_RESET:
       ResetProxy();

@@ -134,6 +134,27 @@ double JpegDpiOf(FILE* file) {
   return dpi;
 }
 
+// The first entry of the luminance quantisation table, which libjpeg's
+// quality scale sets: 80 at quality 10, 3 at 90, 2 at 95.
+int JpegLuminanceDcStep(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  jpeg_decompress_struct info;
+  JpegTrap trap;
+  info.err = jpeg_std_error(&trap.manager);
+  trap.manager.error_exit = JpegFail;
+  int step = 0;
+  if (setjmp(trap.jump) == 0) {
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    if (info.quant_tbl_ptrs[0] != nullptr) step = info.quant_tbl_ptrs[0]->quantval[0];
+  }
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return step;
+}
+
 double JpegDpi(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return 0;
@@ -233,6 +254,13 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
   } cases[] = {
       {"--help", 0, "-r DPI     resolution in dots per inch, 1 to 2400", kNoFolder},
       {"-h", 0, "-j N       worker threads, 1 to 64", kNoFolder},
+      {"--help", 0, "--jpeg-quality N  JPEG quality, 1 to 100 (default 90)", kNoFolder},
+      {"--jpeg-quality 0 {missing}", 2, "invalid value for --jpeg-quality: '0' (a whole number from 1 to 100)",
+       kNoFolder},
+      {"--jpeg-quality=101 {missing}", 2, "invalid value for --jpeg-quality: '101'", kNoFolder},
+      {"--jpeg-qualty 5 {missing}", 2, "unknown option --jpeg-qualty", kNoFolder},
+      {"-o {out} {missing} --jpeg-quality", 2, "--jpeg-quality needs a value", kNoFolder},
+      {"-fjpg --jpeg-quality=40 -p1 -r20 {pdf}", 0, "", "doc-1.jpg"},
       {"", 2, "no input file", kNoFolder},
       {"--frobnicate {missing}", 2, "unknown option --frobnicate", kNoFolder},
       {"-x {missing}", 2, "unknown option -x", kNoFolder},
@@ -291,6 +319,23 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       files += (files.empty() ? "" : " ") + name;
     }
     EXPECT_EQ(c.folder, files);
+  }
+}
+
+TEST_F(PdfServiceCli, JpegQualityReachesTheFile) {
+  const std::string dir = testsupport::MakeScratchDir("cli-quality");
+  const std::string pdf = testsupport::MakePdfInDir(dir, "q.pdf", 1);
+  const struct {
+    const char* option;
+    int step;
+  } cases[] = {{"--jpeg-quality 10", 80}, {"", 3}, {"--jpeg-quality=95", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string out = testsupport::MakeScratchDir("cli-quality-out");
+    const Outcome outcome = RunConverter(std::string("-q -f jpg -r 30 ") + c.option + " -o " + Quote(out) + " " + Quote(pdf),
+                                         "2>&1", dir);
+    ASSERT_EQ(0, outcome.status) << outcome.output;
+    EXPECT_EQ(c.step, JpegLuminanceDcStep(out + "/q/q-1.jpg"));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/app_util.h"
 #include "domain/domain_config.h"
+#include "domain/domain_output_settings.h"
 #include "domain/domain_option_values.h"
 #include "support/temp_home.h"
 
@@ -128,6 +129,38 @@ TEST_F(SettingsFile, ProxyAddressAndPortOutliveARunButCredentialsNever) {
   EXPECT_EQ(again.GetProxy().port, "3128");
   EXPECT_EQ(again.GetProxy().user, "");
   EXPECT_EQ(again.GetProxy().password, "");
+}
+
+TEST_F(SettingsFile, OutputSettingsFollowThePositionalEntriesAndBrokenValuesMeanTheDefaults) {
+  const struct {
+    const char* entries;  // after the two positional ones
+    int resolution;
+    int quality;
+  } cases[] = {{"", 150, 90},
+               {"<output-resolution>300</output-resolution><jpeg-quality>75</jpeg-quality>", 300, 75},
+               {"<output-resolution>71</output-resolution><jpeg-quality>101</jpeg-quality>", 150, 90},
+               {"<output-resolution>abc</output-resolution><jpeg-quality></jpeg-quality>", 150, 90},
+               {"<extra/><jpeg-quality>1</jpeg-quality><output-resolution>600</output-resolution>", 600, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries);
+    testsupport::WriteWholeFile(path_, std::string("<?xml version=\"1.0\"?>\n<setting><last-convert-dir/>"
+                                                   "<last-output-dir/>") + c.entries + "</setting>\n");
+    DomainConfig config(Path());
+    EXPECT_EQ(DomainOutputSettings::GetResolution(), c.resolution);
+    EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), c.quality);
+  }
+  {
+    DomainConfig config(Path());
+    EXPECT_TRUE(config.StoreOutputSettings(96, 55));
+    const std::string stored = Contents();
+    EXPECT_LT(stored.find("<last-output-dir"), stored.find("<output-resolution>96</output-resolution>")) << stored;
+    EXPECT_NE(stored.find("<jpeg-quality>55</jpeg-quality>"), std::string::npos) << stored;
+  }
+  DomainOutputSettings::Set(150, 90);
+  DomainConfig restarted(Path());
+  EXPECT_EQ(DomainOutputSettings::GetResolution(), 96);
+  EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), 55);
+  DomainOutputSettings::Set(150, 90);
 }
 
 TEST_F(SettingsFile, EmptiedProxyFieldsAreStoredEmpty) {

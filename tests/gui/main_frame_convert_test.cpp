@@ -14,7 +14,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "domain/domain_config.h"
 #include "domain/domain_option_values.h"
+#include "domain/domain_output_settings.h"
 #include "gui/dialog_test_util.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
@@ -264,6 +266,19 @@ TEST_F(MainFrameConvertTest, ShortcutsRunTheirCommands) {
   dialogtest::Settle(100);
   ASSERT_TRUE(WaitUntilIdle());
   EXPECT_EQ(FilesIn(out_dir_ + "/keys"), (std::vector<std::string>{"keys-1.jpg", "keys-2.jpg"}));
+}
+
+TEST_F(MainFrameConvertTest, OutputSettingsDecideTheResolutionAndQualityOfTheImages) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "a4.pdf", 1)}));
+  ASSERT_TRUE(TheConfig()->StoreOutputSettings(72, 100));
+  list_->ConvertAll();
+  ASSERT_TRUE(WaitUntilIdle());
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(out_dir_ + "/a4/a4-1.jpg"), wxBITMAP_TYPE_JPEG));
+  // A4 is 595 x 842 points: at 72 dpi as many pixels.
+  EXPECT_EQ(image.GetWidth(), 595);
+  EXPECT_EQ(image.GetHeight(), 842);
+  TheConfig()->StoreOutputSettings(DomainOutputSettings::kDefaultResolution, DomainOutputSettings::kDefaultJpegQuality);
 }
 
 TEST_F(MainFrameConvertTest, FileNameThatIsNotUtf8LoadsAndConvertsFromTheWindow) {

@@ -45,6 +45,7 @@ int DialogRecorder::Enter(wxDialog* dialog) {
     answers_.pop_front();
     return answer;
   }
+  if (only_messages_) return wxID_NONE;
   if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
     shown.kind = "file";
     shown.message = file->GetMessage();

@@ -38,7 +38,8 @@ struct ShownDialog {
 // Cancel.  Records them all, in order.
 class DialogRecorder : public wxModalDialogHook {
  public:
-  DialogRecorder() { Register(); }
+  // With `only_messages`, other dialogs are shown as usual.
+  explicit DialogRecorder(bool only_messages = false) : only_messages_(only_messages) { Register(); }
   ~DialogRecorder() override { Unregister(); }
 
   void AnswerNext(int answer) { answers_.push_back(answer); }
@@ -54,6 +55,7 @@ class DialogRecorder : public wxModalDialogHook {
  private:
   std::vector<ShownDialog> shown_;
   std::deque<int> answers_;
+  bool only_messages_;
 };
 
 // Every notification a subject sends: its code and, for cell payloads,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <wx/choice.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -15,7 +16,9 @@
 #include "common/task_thread.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
+#include "domain/domain_output_settings.h"
 #include "gui/dialog_test_util.h"
+#include "gui/main_frame_fixture.h"
 #include "gui/screen_capture.h"
 #include "support/http_test_server.h"
 #include "support/temp_home.h"
@@ -166,6 +169,56 @@ TEST_F(PreferencesTest, ResetEmptiesTheFieldsAndOnlySaveStoresThat) {
   DomainConfig reloaded(wxString::FromUTF8(path_));
   EXPECT_EQ(reloaded.GetProxy().address, "");
   EXPECT_EQ(reloaded.GetProxy().port, "");
+}
+
+TEST_F(PreferencesTest, OutputPageRefusesValuesOutOfRangeAndStoresValidOnes) {
+  mainframetest::DialogRecorder messages(true);
+  const std::string resolution_message = "The resolution must be a whole number from 72 to 600.";
+  const std::string quality_message = "The JPEG quality must be a whole number from 1 to 100.";
+  const struct {
+    const char* resolution;
+    const char* quality;
+    std::string message;  // empty: taken
+  } cases[] = {{"71", "90", resolution_message}, {"601", "90", resolution_message},
+               {"15O", "90", resolution_message}, {"", "90", resolution_message},
+               {"150", "0", quality_message},   {"150", "101", quality_message},
+               {"300", "x", quality_message},   {" 72 ", "100", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.resolution) + " / " + c.quality);
+    messages.Clear();
+    const std::string before = testsupport::ReadWholeFile(path_);
+    RunPreferences([&c](PreferenceDialog* dialog) {
+      dialog->GetPageContainer()->SetSelection(1);
+      dialogtest::Settle(100);
+      Field(dialog, "output-resolution")->ChangeValue(c.resolution);
+      Field(dialog, "output-jpeg-quality")->ChangeValue(c.quality);
+      Click(dialog->FindWindow(PreferenceDialog::kSaveId));
+      if (!c.message.empty()) {
+        EXPECT_TRUE(dialog->IsModal()) << "a refused Save keeps the dialog open";
+        dialog->Close();
+      }
+    });
+    EXPECT_EQ(messages.Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    if (!c.message.empty()) {
+      EXPECT_EQ(testsupport::ReadWholeFile(path_), before) << "nothing stored";
+    }
+  }
+  EXPECT_EQ(DomainOutputSettings::GetResolution(), 72);
+  EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), 100);
+
+  // Read back after a restart.
+  DomainOutputSettings::Set(150, 90);
+  DomainConfig restarted(wxString::FromUTF8(path_));
+  EXPECT_EQ(DomainOutputSettings::GetResolution(), 72);
+  EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), 100);
+  RunPreferences([](PreferenceDialog* dialog) {
+    EXPECT_EQ(Text(dialog, "output-resolution"), "72");
+    EXPECT_EQ(Text(dialog, "output-jpeg-quality"), "100");
+    Click(dialog->FindWindow(PreferenceDialog::kResetId));
+    EXPECT_EQ(Text(dialog, "output-resolution"), "150");
+    EXPECT_EQ(Text(dialog, "output-jpeg-quality"), "90");
+    dialog->Close();
+  });
 }
 
 TEST_F(PreferencesTest, TheNextUpdateCheckGoesThroughTheSavedProxy) {

@@ -64,7 +64,7 @@ std::string DomainConversionRun::ImageFileName(const std::string& source_utf8, i
 
 // Everything that can be refused is refused here, before any file is made.
 int DomainConversionRun::Prepare() {
-  encoder_ = DomainImageEncoder::ForFormat(request_.format);
+  encoder_ = DomainImageEncoder::ForFormat(request_.format, request_.jpeg_quality);
   if (!encoder_) return PDF_ERR_FORMAT;
   DomainPdfContext context;
   if (context.Get() == nullptr) return PDF_ERR_INTERNAL;

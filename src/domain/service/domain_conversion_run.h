@@ -33,6 +33,7 @@ struct DomainConversionRequest {
   std::string output_dir_utf8;
   int dpi = 0;      // 0: kDefaultDpi
   int workers = 0;  // 0: one per core
+  int jpeg_quality = 0;  // 0: the JPEG encoder's default
   void* context = nullptr;
   PdfProgressFunc progress = nullptr;
   PdfPageNoteFunc page_note = nullptr;

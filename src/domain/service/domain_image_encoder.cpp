@@ -7,11 +7,11 @@
 #include "domain/service/domain_tiff_encoder.h"
 #include "domain/service/pdf_service.h"
 
-std::unique_ptr<DomainImageEncoder> DomainImageEncoder::ForFormat(int format) {
+std::unique_ptr<DomainImageEncoder> DomainImageEncoder::ForFormat(int format, int jpeg_quality) {
   switch (format) {
     case PDF_FORMAT_PNG: return std::make_unique<DomainPngEncoder>();
     case PDF_FORMAT_TIF: return std::make_unique<DomainTiffEncoder>();
-    case PDF_FORMAT_JPG: return std::make_unique<DomainJpegEncoder>();
+    case PDF_FORMAT_JPG: return std::make_unique<DomainJpegEncoder>(jpeg_quality);
     case PDF_FORMAT_BMP: return std::make_unique<DomainBmpEncoder>();
     case PDF_FORMAT_GIF: return std::make_unique<DomainGifEncoder>();
     default: return nullptr;

@@ -30,7 +30,8 @@ class DomainImageEncoder {
   virtual bool Write(const DomainRgbView& image, const std::string& path_utf8) const = 0;
 
   // The encoder of a PdfImageFormat code; null for an unknown code.
-  static std::unique_ptr<DomainImageEncoder> ForFormat(int format);
+  // `jpeg_quality` (1 to 100, 0 for the default) is used by JPEG only.
+  static std::unique_ptr<DomainImageEncoder> ForFormat(int format, int jpeg_quality = 0);
 
  protected:
   // A stream with a large buffer: encoders write many small pieces.

@@ -5,8 +5,18 @@
 
 class DomainJpegEncoder : public DomainImageEncoder {
  public:
+  static constexpr int kDefaultQuality = 90;
+  static constexpr int kMinQuality = 1;
+  static constexpr int kMaxQuality = 100;
+
+  // `quality` from 1 to 100 (libjpeg's scale); others give the default.
+  explicit DomainJpegEncoder(int quality = kDefaultQuality);
   const char* Extension() const override { return "jpg"; }
   bool Write(const DomainRgbView& image, const std::string& path_utf8) const override;
+  int GetQuality() const { return quality_; }
+
+ private:
+  int quality_;
 };
 
 #endif

@@ -114,6 +114,7 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.format = format;
     request.output_dir_utf8 = output_dir_utf8;
     request.dpi = self != nullptr ? self->dpi : 0;
+    request.jpeg_quality = self != nullptr ? self->jpeg_quality : 0;
     request.workers = self != nullptr ? self->workers : 0;
     request.context = context;
     request.progress = progress;
@@ -154,6 +155,7 @@ int CreatePdfService(PdfService* service) {
   service->impl = nullptr;
   service->convert = ConvertEntry;
   service->dpi = 0;
+  service->jpeg_quality = 0;
   service->workers = 0;
   service->page_note = nullptr;
   DomainConversionRun::RequestStop(false);

@@ -124,7 +124,7 @@ struct PdfService {
   // a page larger than 100 megapixels (or 65000 pixels a side) at that
   // resolution is rendered at the highest whole number of dots per inch
   // that fits, and its file records the resolution used.  PNG, TIFF
-  // (deflate) and BMP are lossless, JPEG uses quality 90, and GIF is exact
+  // (deflate) and BMP are lossless, JPEG uses `jpeg_quality`, and GIF is exact
   // for pages of at most 256 colours and quantised to 256 otherwise.
   // Returns a PdfServiceResult; PDF_ERR_RENDER and PDF_ERR_PAGE_TREE mean
   // the other pages were written (`page_note` names the pages).
@@ -137,6 +137,9 @@ struct PdfService {
   // Optional (null after CreatePdfService): told which pages were rendered
   // at a lower resolution or could not be written, see PdfPageNoteFunc.
   PdfPageNoteFunc page_note;
+  // JPEG quality from 1 to 100; 0 (after CreatePdfService) or any other
+  // value means 90.
+  int jpeg_quality;
 };
 
 // Fills a caller-owned record; returns 0 on success.
