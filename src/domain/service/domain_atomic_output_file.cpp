@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -38,14 +39,39 @@ std::string MakeTempFile(const std::string& prefix, const std::string& suffix) {
 
 }  // namespace
 
-DomainAtomicOutputFile::DomainAtomicOutputFile(const std::string& final_path_utf8)
-    : final_path_(final_path_utf8), committed_(false) {}
+DomainAtomicOutputFile::DomainAtomicOutputFile(const std::string& final_path_utf8, bool allow_unnamed)
+    : final_path_(final_path_utf8), allow_unnamed_(allow_unnamed), committed_(false) {}
 
 DomainAtomicOutputFile::~DomainAtomicOutputFile() {
-  if (!committed_ && !temp_path_.empty()) std::remove(temp_path_.c_str());
+  if (unnamed_fd_ >= 0) {
+    // Without a name the file goes with its last descriptor.
+    ::close(unnamed_fd_);
+  } else if (!committed_ && !temp_path_.empty()) {
+    std::remove(temp_path_.c_str());
+  }
 }
 
-bool DomainAtomicOutputFile::Create() {
+bool DomainAtomicOutputFile::Create() { return (allow_unnamed_ && CreateUnnamed()) || CreateHidden(); }
+
+bool DomainAtomicOutputFile::CreateUnnamed() {
+#ifdef O_TMPFILE
+  const int fd = ::open(FolderOf(final_path_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;  // not supported here: the hidden name takes over
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (::access(path.c_str(), W_OK) != 0) {
+    // No /proc to reach the file through.
+    ::close(fd);
+    return false;
+  }
+  unnamed_fd_ = fd;
+  temp_path_ = path;
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool DomainAtomicOutputFile::CreateHidden() {
   // Hidden and ending in ".part", so a leftover from a killed process is
   // neither mistaken for a page image nor shown by file browsers.  Short, so
   // a final name close to the length limit still gets a temporary one.
@@ -53,9 +79,27 @@ bool DomainAtomicOutputFile::Create() {
   return !temp_path_.empty();
 }
 
+bool DomainAtomicOutputFile::LinkUnnamedAs(const std::string& path) const {
+  return ::linkat(AT_FDCWD, temp_path_.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 bool DomainAtomicOutputFile::Commit() {
   if (temp_path_.empty() || committed_) return false;
-  if (std::rename(temp_path_.c_str(), final_path_.c_str()) != 0) return false;
+  if (unnamed_fd_ < 0) {
+    if (std::rename(temp_path_.c_str(), final_path_.c_str()) != 0) return false;
+  } else if (!LinkUnnamedAs(final_path_)) {
+    // A file of that name is there already: link under a hidden name, then
+    // replace it in one step, as the rename above does.
+    if (errno != EEXIST) return false;
+    const std::string hidden = MakeTempFile(FolderOf(final_path_) + "/.tarnly-", ".part");
+    if (hidden.empty()) return false;
+    std::remove(hidden.c_str());
+    if (!LinkUnnamedAs(hidden)) return false;
+    if (std::rename(hidden.c_str(), final_path_.c_str()) != 0) {
+      std::remove(hidden.c_str());
+      return false;
+    }
+  }
   committed_ = true;
   return true;
 }

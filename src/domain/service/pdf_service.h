@@ -10,9 +10,11 @@
 // works on its own MuPDF context clone and document handle.
 //
 // Files written by a conversion appear under their final names only when
-// complete: each image is written under a hidden temporary name
-// (".tarnly-XXXXXX.part") in the output folder and renamed at the end, so a
-// stop, a failure or a killed process never leaves a truncated image.
+// complete: each image is written as an unnamed file in the output folder
+// and linked under its name at the end (where the file system refuses
+// unnamed files, under a hidden temporary name ".tarnly-XXXXXX.part" that
+// is renamed), so a stop, a failure or a killed process never leaves a
+// truncated image.
 #ifndef TARNLY_DOMAIN_SERVICE_PDF_SERVICE_H
 #define TARNLY_DOMAIN_SERVICE_PDF_SERVICE_H
 
