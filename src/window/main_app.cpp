@@ -1,5 +1,6 @@
 #include "window/main_app.h"
 
+#include <clocale>
 #include <cstdio>
 
 #include <wx/filesys.h>
@@ -19,6 +20,9 @@ wxIMPLEMENT_APP(MainApp);
 bool MainApp::OnInit() {
   // Before any file name is read: names that are not UTF-8 stay usable.
   PlatformUtil::KeepFileNameBytes();
+  // The toolkit took the desktop's locale; numbers in sizes, names and the
+  // run log keep one format whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
   TheConfig() = new DomainConfig(AppUtil::GetSettingsFile());
 
   DomainOption option;
