@@ -71,6 +71,9 @@ bool PreviewWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id
   page_count_label_->SetFont(light);
   page_count_label_->SetBackground(GetBackground());
   SetPageCountText("/----");
+  // On the line of the number in the field.
+  page_count_label_->Move(page_count_label_->GetPosition().x,
+                          row_y + std::max(0, (kFieldHeight - page_count_label_->GetSize().y) / 2));
   const int label_room = std::max(page_count_label_->GetSize().x, page_count_label_->GetTextExtent(kWidestPageCount).x);
 
   PlaceButton(next_button_, wxPoint(page_count_label_->GetPosition().x + label_room + gap, row_y));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/pen.h>
 #include <wx/textctrl.h>
@@ -10,6 +9,8 @@
 #include "common/image_util.h"
 #include "window/base/dh_radio_button.h"
 #include "window/base/dh_static_text.h"
+#include "window/base/dh_word_button.h"
+#include "window/base/face_config.h"
 #include "window/base/face_style.h"
 
 wxBEGIN_EVENT_TABLE(ZqPageRangeWindow, ZqPieceWindow)
@@ -25,6 +26,7 @@ namespace {
 const char kTitleFontKey[] = "/face/pagerange-window/title-font";
 const char kRadioFontKey[] = "/face/pagerange-window/radio-font";
 const char kDescriptionFontKey[] = "/face/pagerange-window/description-font";
+const char kSmallButtonKey[] = "/face/base-button/small-button-crop";
 constexpr int kFieldHeight = 22;
 constexpr int kRightMargin = 4;
 
@@ -51,7 +53,7 @@ bool ZqPageRangeWindow::Create(wxWindow* parent, wxBitmap* background, wxWindowI
   range_field_->SetToolTip(_("Press Enter to confirm "));
   range_field_->SetBackgroundColour(*wxWHITE);
   range_field_->Disable();
-  ok_button_ = new wxButton(this, kOkId, wxString(), wxDefaultPosition, wxDefaultSize, 0);
+  ok_button_ = MakeOkButton();
   ok_button_->Disable();
 
   title_ = new DhStaticText(this, wxID_ANY, wxString());
@@ -67,6 +69,20 @@ DhRadioButton* ZqPageRangeWindow::MakeRadio(wxWindowID id, const wxBitmap& unsel
   const wxBitmap background = GetBackground() != nullptr ? *GetBackground() : wxBitmap();
   radio->Create(this, id, unselected, selected, background, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
   return radio;
+}
+
+// A skinned button like the other small ones of the window: a native push
+// button cannot show its caption at the row's height of 22 pixels.
+DhWordButton* ZqPageRangeWindow::MakeOkButton() {
+  const FaceRect& slices = GetFaceRect(kSmallButtonKey);
+  auto* button = new DhWordButton(this, kOkId, wxDefaultPosition);
+  button->SetBitmaps(ImageUtil::LoadThemeBitmap("image/base/small-normal.png"), slices.x, slices.width,
+                     ImageUtil::LoadThemeBitmap("image/base/small-current.png"),
+                     ImageUtil::LoadThemeBitmap("image/base/small-pressed.png"));
+  if (GetBackground() != nullptr) button->SetBackgroundBitmap(*GetBackground(), DhWordButton::kBackgroundPicture);
+  button->SetForegroundColour(FaceStyle::Colour(wxString(kSmallButtonKey) + "/textcolour"));
+  button->SetTextTop(slices.y);
+  return button;
 }
 
 void ZqPageRangeWindow::SetLabelText(DhStaticText* label, const wxString& text, const wxFont& font) {
@@ -93,10 +109,8 @@ void ZqPageRangeWindow::SetTexts() {
   const int range_y = radio_y + all_radio_->GetSize().y + 4;
   range_radio_->Move(14, range_y);
 
-  ok_button_->SetFont(radio_font);
-  ok_button_->SetLabel(_("Ok"));
-  const int ok_width = ok_button_->GetTextExtent(ok_button_->GetLabel()).x + 16;
-  ok_button_->SetSize(pane.x - kRightMargin - ok_width, range_y, ok_width, kFieldHeight);
+  ok_button_->SetText(_("Ok"), FaceStyle::Font(kRadioFontKey, true));
+  ok_button_->Move(pane.x - kRightMargin - ok_button_->GetSize().x, range_y);
 
   const int field_x = range_radio_->GetPosition().x + range_radio_->GetSize().x + 20;
   range_field_->SetSize(field_x, range_y, std::max(0, ok_button_->GetPosition().x - 4 - field_x), kFieldHeight);

@@ -12,7 +12,7 @@
 
 class DhRadioButton;
 class DhStaticText;
-class wxButton;
+class DhWordButton;
 class wxTextCtrl;
 
 class ZqPageRangeWindow : public ZqPieceWindow {
@@ -42,7 +42,7 @@ class ZqPageRangeWindow : public ZqPieceWindow {
   DhRadioButton* GetCurrentRadio() const { return current_radio_; }
   DhRadioButton* GetRangeRadio() const { return range_radio_; }
   wxTextCtrl* GetRangeField() const { return range_field_; }
-  wxButton* GetOkButton() const { return ok_button_; }
+  DhWordButton* GetOkButton() const { return ok_button_; }
   DhStaticText* GetTitle() const { return title_; }
   DhStaticText* GetDescription() const { return description_; }
 
@@ -53,6 +53,7 @@ class ZqPageRangeWindow : public ZqPieceWindow {
   void OnRangeConfirmed(wxCommandEvent& event);
 
   DhRadioButton* MakeRadio(wxWindowID id, const wxBitmap& unselected, const wxBitmap& selected);
+  DhWordButton* MakeOkButton();
   void EnableRangeInput(bool enable);
   // Sets a label's text and font and sizes it to them.
   static void SetLabelText(DhStaticText* label, const wxString& text, const wxFont& font);
@@ -63,7 +64,7 @@ class ZqPageRangeWindow : public ZqPieceWindow {
   DhRadioButton* range_radio_ = nullptr;
   DhRadioGroup radio_group_;
   wxTextCtrl* range_field_ = nullptr;
-  wxButton* ok_button_ = nullptr;
+  DhWordButton* ok_button_ = nullptr;
   DhStaticText* description_ = nullptr;
   int current_page_ = 1;
   // A row was clicked since the last removal: the end of a conversion
