@@ -216,6 +216,8 @@ void PreviewWindow::OnPageRendered(wxThreadEvent& event) {
   picture_page_ = page->GetPage();
   picture_file_serial_ = file_serial_;
   Refresh(false);
+  // On screen now rather than at the next frame.
+  Update();
 }
 
 wxRect PreviewWindow::GetPictureRect() const {
