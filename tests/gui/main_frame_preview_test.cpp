@@ -223,6 +223,11 @@ TEST_F(MainFramePreviewTest, RemovingTheShownRowEmptiesThePreviewAndOtherRowsLea
   ASSERT_TRUE(WaitForPainted(1));
   EXPECT_EQ(CountLabel(), "/5");
   EXPECT_EQ(Renders(), 2);
+  // A conversion locks the controls and gives them back.
+  list_->Send(NOTIFY_CONVERT_LOCK);
+  EXPECT_TRUE(ControlsDisabled());
+  list_->Send(NOTIFY_CONVERT_UNLOCK);
+  EXPECT_TRUE(ControlsEnabled());
 
   // The shown row goes: the preview empties.
   SelectRows({1});
@@ -243,6 +248,9 @@ TEST_F(MainFramePreviewTest, RemovingTheShownRowEmptiesThePreviewAndOtherRowsLea
   dialogtest::Settle(150);
   EXPECT_EQ(preview_->GetPagePicture(), nullptr);
   EXPECT_EQ(CountLabel(), "----");
+  EXPECT_TRUE(ControlsDisabled());
+  // An empty preview stays disabled when a conversion ends.
+  list_->Send(NOTIFY_CONVERT_UNLOCK);
   EXPECT_TRUE(ControlsDisabled());
 }
 
