@@ -29,12 +29,21 @@ wxString TextAt(const wxArrayString& texts, size_t index) {
 
 DomainConvertPDF::DomainConvertPDF() {
   wants_polling_ = false;
-  std::lock_guard<std::mutex> lock(service_mutex);
-  if (service_users++ == 0) service = CreatePdf2xxService(AppUtil::GetExeDir().utf8_str());
+  AcquireService();
 }
 
 DomainConvertPDF::~DomainConvertPDF() {
   StopAndWait();
+  ReleaseService();
+}
+
+Pdf2xxService* DomainConvertPDF::AcquireService() {
+  std::lock_guard<std::mutex> lock(service_mutex);
+  if (service_users++ == 0) service = CreatePdf2xxService(AppUtil::GetExeDir().utf8_str());
+  return service;
+}
+
+void DomainConvertPDF::ReleaseService() {
   std::lock_guard<std::mutex> lock(service_mutex);
   if (--service_users == 0 && service != nullptr) {
     FreePdf2xxService(service);

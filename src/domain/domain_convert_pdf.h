@@ -56,6 +56,10 @@ class DomainConvertPDF : public DomainConvert {
 
   // The shared inspection service; null when it could not be created.
   static Pdf2xxService* GetService();
+  // Other users of the service (the preview) hold it like a driver does:
+  // it lives until the last holder releases it.
+  static Pdf2xxService* AcquireService();
+  static void ReleaseService();
 
  protected:
   // One row for `path`, with the nine column texts and its state.

@@ -23,6 +23,7 @@ wxEventType GetCustomEventType(int index) {
 }
 
 const wxEventType EVT_FILES_LOADED = GetCustomEventType(0);
+const wxEventType EVT_PAGE_RENDERED = GetCustomEventType(1);
 const wxEventType EVT_CONVERT_ALL = GetCustomEventType(5);
 const wxEventType EVT_CELL_RENDER = GetCustomEventType(11);
 const wxEventType EVT_CONVERT_FINISHED = GetCustomEventType(15);

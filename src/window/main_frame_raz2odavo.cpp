@@ -20,7 +20,9 @@
 #include "window/base/xy_grid.h"
 #include "window/output_window.h"
 #include "window/preference_dialog.h"
+#include "window/preview_window.h"
 #include "window/select_window.h"
+#include "window/zq_page_range_window.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameRAZ2ODAVO, MainFrame);
 
@@ -107,11 +109,32 @@ bool MainFrameRAZ2ODAVO::CreatePanes() {
                               output_rect.GetPosition(), output_rect.GetSize())) {
     return false;
   }
+  if (!CreatePreviewPanes()) return false;
 
   const wxRect list_rect = FaceRectangle("/face/selectwidow");
   select_window_ = new SelectWindow;
   return select_window_->Create(CutPiece(list_rect), background_pane_, kFileListId, list_rect.GetPosition(),
                                 list_rect.GetSize(), wxTAB_TRAVERSAL | wxNO_BORDER);
+}
+
+bool MainFrameRAZ2ODAVO::CreatePreviewPanes() {
+  const wxRect preview_rect = FaceRectangle("/face/preview-window");
+  preview_window_ = new PreviewWindow;
+  if (!preview_window_->Create(CutPiece(preview_rect), background_pane_, wxID_ANY, preview_rect.GetPosition(),
+                               preview_rect.GetSize(), wxNO_BORDER)) {
+    return false;
+  }
+  preview_window_->SetRowTextIndices(DomainConvertPDF::kColumnSourcePath, DomainConvertPDF::kColumnTotalPages);
+  preview_window_->EnableControls(false);
+
+  const wxRect range_rect = FaceRectangle("/face/pagerange-window");
+  page_range_window_ = new ZqPageRangeWindow;
+  if (!page_range_window_->Create(background_pane_, CutPiece(range_rect), wxID_ANY, range_rect.GetPosition(),
+                                  range_rect.GetSize())) {
+    return false;
+  }
+  page_range_window_->EnableControls(false);
+  return true;
 }
 
 void MainFrameRAZ2ODAVO::CreateFileListColumns() {
@@ -124,6 +147,11 @@ void MainFrameRAZ2ODAVO::ConnectObservers() {
   select_window_->Attach(output_window_);
   select_window_->Attach(title_window_);
   select_window_->Attach(this);
+  select_window_->Attach(preview_window_);
+  select_window_->Attach(page_range_window_);
+  preview_window_->Attach(select_window_);
+  preview_window_->Attach(page_range_window_);
+  page_range_window_->Attach(this);
   output_window_->Attach(select_window_);
   output_window_->Attach(this);
 }
@@ -175,6 +203,7 @@ void MainFrameRAZ2ODAVO::SetColumnLabels(const wxString& output_type) {
 void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {
   SaveLanguageSetting(event.GetInt());
   SetLanguage(event.GetInt());
+  page_range_window_->Relabel();
   output_window_->Relabel();
   PrepareGuideIcons();
   SetColumnLabels(_("Output Type"));
@@ -249,6 +278,15 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
     case NOTIFY_PREFERENCES:
       ShowPreferences();
       break;
+    case NOTIFY_RANGE_ALL:
+      ApplyAllPages();
+      break;
+    case NOTIFY_RANGE_CURRENT:
+      ApplyCurrentPage(*static_cast<int*>(payload));
+      break;
+    case NOTIFY_RANGE_TEXT:
+      ApplyRangeText(*static_cast<wxString*>(payload));
+      break;
     case NOTIFY_CONVERT_ENDED:
     case NOTIFY_LOAD_FINISHED:
       // A close asked during the work ends the program now that it is over
@@ -286,6 +324,42 @@ void MainFrameRAZ2ODAVO::CheckSelectedPageEdit(FileCellInfo& change) {
   change.SetAllow(false);
 }
 
+std::vector<int> MainFrameRAZ2ODAVO::SelectedRowsForRange() {
+  const std::vector<int> rows = select_window_->GetSelectedRows();
+  if (rows.empty()) MessageUtil::Inform(_("No selected file!"), this);
+  return rows;
+}
+
+void MainFrameRAZ2ODAVO::ApplyAllPages() {
+  for (int row : SelectedRowsForRange()) {
+    select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage,
+                                 "1-" + select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
+  }
+}
+
+void MainFrameRAZ2ODAVO::ApplyCurrentPage(int page) {
+  // A file too short for the page keeps its selection, without a word.
+  for (int row : SelectedRowsForRange()) {
+    if (LeadingNumber(select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages)) < page) continue;
+    select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, wxString::Format("%d", page));
+  }
+}
+
+void MainFrameRAZ2ODAVO::ApplyRangeText(const wxString& text) {
+  for (int row : SelectedRowsForRange()) {
+    const int total = LeadingNumber(select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
+    wxString typed = text;
+    const wxString normalised = NormalizePageRange(typed);
+    if (!normalised.empty() && CheckPageRange(normalised, total)) {
+      select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, normalised);
+      continue;
+    }
+    // One message per refused row, naming its file; the others still change.
+    MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\n" +
+                        select_window_->GetCellValue(row, DomainConvertPDF::kColumnFileName));
+  }
+}
+
 void MainFrameRAZ2ODAVO::OnFileLoaded(FileRowInfo& row) {
   // Only files that cannot be opened are worth a word; an empty file is
   // left out quietly.
@@ -295,6 +369,8 @@ void MainFrameRAZ2ODAVO::OnFileLoaded(FileRowInfo& row) {
 }
 
 bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {
+  // A page still being drawn for the preview is not worth waiting for.
+  preview_window_->StopRendering();
   if (!select_window_->IsBusy()) return true;
   select_window_->StopConversion();
   return false;

@@ -9,6 +9,8 @@
 #ifndef TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
 #define TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
 
+#include <vector>
+
 #include <wx/bitmap.h>
 
 #include "window/main_frame.h"
@@ -16,8 +18,10 @@
 class FileCellInfo;
 class FileRowInfo;
 class OutputWindow;
+class PreviewWindow;
 class SelectWindow;
 class TitleWindow;
+class ZqPageRangeWindow;
 class ZqPieceWindow;
 
 class MainFrameRAZ2ODAVO : public MainFrame {
@@ -56,6 +60,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   SelectWindow* GetSelectWindow() const { return select_window_; }
   OutputWindow* GetOutputWindow() const { return output_window_; }
   TitleWindow* GetTitleWindow() const { return title_window_; }
+  PreviewWindow* GetPreviewWindow() const { return preview_window_; }
+  ZqPageRangeWindow* GetPageRangeWindow() const { return page_range_window_; }
   ZqPieceWindow* GetBackgroundPane() const { return background_pane_; }
   const wxBitmap& GetStartIcon() const { return start_icon_; }
   const wxBitmap& GetAddFileIcon() const { return add_file_icon_; }
@@ -67,17 +73,26 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   // The piece of the screen picture under `rect`, as a heap bitmap.
   wxBitmap* CutPiece(const wxRect& rect) const;
   bool CreatePanes();
+  // The right column: the preview and, above it, the page range pane.
+  bool CreatePreviewPanes();
   void CreateFileListColumns();
   void ConnectObservers();
   void SetUpShortcuts();
   void OnShortcut(wxCommandEvent& event);
   void OpenSourceFolder();
   void CheckSelectedPageEdit(FileCellInfo& change);
+  // The page range pane's choices applied to the selected rows.
+  std::vector<int> SelectedRowsForRange();
+  void ApplyAllPages();
+  void ApplyCurrentPage(int page);
+  void ApplyRangeText(const wxString& text);
 
   ZqPieceWindow* background_pane_ = nullptr;
   TitleWindow* title_window_ = nullptr;
   SelectWindow* select_window_ = nullptr;
   OutputWindow* output_window_ = nullptr;
+  ZqPageRangeWindow* page_range_window_ = nullptr;
+  PreviewWindow* preview_window_ = nullptr;
   wxBitmap start_icon_;
   wxBitmap add_file_icon_;
 

@@ -2,9 +2,13 @@
 // PDFs the tests make themselves.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "domain/service/pdf_service.h"
 #include "support/temp_home.h"
@@ -154,6 +158,120 @@ TEST_F(PdfServiceInspect, RefusesPagesOutsideTheDocument) {
   }
   EXPECT_EQ(nullptr, service_->render_page(service_, nullptr, 1, 0, 0, nullptr, nullptr));
   EXPECT_EQ(0, service_->open_check(service_, nullptr).readable);
+}
+
+// The preview keeps the file it shows open and renders page after page
+// from it, each fitted into the preview area.
+TEST_F(PdfServiceInspect, KeptOpenDocumentRendersEachPageFittedIntoTheBox) {
+  testsupport::TestPdfOptions options;
+  options.page_count = 3;
+  options.mixed_sizes = true;
+  const std::string pdf = MakePdf("three sizes.pdf", options);
+  int pages = 0;
+  PdfDocumentHandle* document = service_->open_document(service_, pdf.c_str(), &pages);
+  ASSERT_NE(nullptr, document);
+  EXPECT_EQ(3, pages);
+
+  for (int page = 1; page <= 3; ++page) {
+    const testsupport::TestPdfPageSize size = testsupport::TestPdfPageSizeOf(options, page - 1);
+    Pixels pixels;
+    pixels.data = service_->render_document_page(document, page, 164, 232, nullptr, &pixels.width, &pixels.height);
+    ASSERT_NE(nullptr, pixels.data) << page;
+    // Within the box, touching it on one side, in the page's proportions.
+    EXPECT_LE(pixels.width, 164) << page;
+    EXPECT_LE(pixels.height, 232) << page;
+    EXPECT_TRUE(pixels.width == 164 || pixels.height == 232) << page;
+    EXPECT_NEAR(pixels.width * size.height_pt / size.width_pt, pixels.height, 1.0) << page;
+  }
+  int width = -1;
+  int height = -1;
+  for (int page : {0, 4}) {
+    EXPECT_EQ(nullptr, service_->render_document_page(document, page, 164, 232, nullptr, &width, &height)) << page;
+    EXPECT_EQ(0, width);
+    EXPECT_EQ(0, height);
+  }
+  service_->close_document(document);
+  service_->close_document(nullptr);
+
+  // A file that cannot be read gives no handle and says why.
+  pages = 0;
+  EXPECT_EQ(nullptr, service_->open_document(service_, (dir_ + "/missing.pdf").c_str(), &pages));
+  EXPECT_EQ(-PDF_ERR_NO_FILE, pages);
+  EXPECT_EQ(nullptr, service_->open_document(service_, nullptr, nullptr));
+  EXPECT_EQ(nullptr, service_->render_document_page(nullptr, 1, 10, 10, nullptr, &width, &height));
+}
+
+TEST_F(PdfServiceInspect, RenderWhoseCookieIsPulledEndsWithoutAPicture) {
+  testsupport::TestPdfOptions heavy;
+  heavy.slow_shapes = 60000;
+  const std::string pdf = MakePdf("heavy.pdf", heavy);
+  PdfDocumentHandle* document = service_->open_document(service_, pdf.c_str(), nullptr);
+  ASSERT_NE(nullptr, document);
+
+  // Pulled before the render starts: nothing is drawn at all.
+  PdfRenderCookie* early = service_->new_render_cookie();
+  ASSERT_NE(nullptr, early);
+  service_->abort_render(early);
+  int width = -1;
+  int height = -1;
+  EXPECT_EQ(nullptr, service_->render_document_page(document, 1, 300, 300, early, &width, &height));
+  EXPECT_EQ(0, width);
+  service_->free_render_cookie(early);
+
+  // Pulled from another thread while the page draws.
+  PdfRenderCookie* cookie = service_->new_render_cookie();
+  std::thread stopper([this, cookie] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    service_->abort_render(cookie);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  unsigned char* stopped = service_->render_document_page(document, 1, 300, 300, cookie, &width, &height);
+  const double stopped_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  stopper.join();
+  service_->free_render_cookie(cookie);
+
+  // The same page left alone gets its picture (and shows how long it takes).
+  PdfRenderCookie* untouched = service_->new_render_cookie();
+  Pixels whole;
+  const auto whole_start = std::chrono::steady_clock::now();
+  whole.data = service_->render_document_page(document, 1, 300, 300, untouched, &whole.width, &whole.height);
+  const double whole_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - whole_start).count();
+  service_->free_render_cookie(untouched);
+  ASSERT_NE(nullptr, whole.data);
+  std::printf("[ FIGURES  ] heavy page: whole render %.0f ms, pulled after 20 ms: ended after %.0f ms\n", whole_ms,
+              stopped_ms);
+  ASSERT_GT(whole_ms, 60) << "the page is too light to stop it while it draws";
+  EXPECT_EQ(nullptr, stopped);
+  std::free(stopped);
+  service_->close_document(document);
+}
+
+// Renders on one handle from several threads take turns and all succeed.
+TEST_F(PdfServiceInspect, OneHandleServesSeveralThreads) {
+  testsupport::TestPdfOptions options;
+  options.page_count = 3;
+  options.image = true;
+  const std::string pdf = MakePdf("shared.pdf", options);
+  PdfDocumentHandle* document = service_->open_document(service_, pdf.c_str(), nullptr);
+  ASSERT_NE(nullptr, document);
+  int rendered[4] = {0, 0, 0, 0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([this, document, t, &rendered] {
+      for (int i = 0; i < 5; ++i) {
+        int width = 0;
+        int height = 0;
+        unsigned char* pixels = service_->render_document_page(document, 1 + (t + i) % 3, 120, 120, nullptr, &width,
+                                                               &height);
+        if (pixels != nullptr && width > 0 && height > 0) ++rendered[t];
+        std::free(pixels);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(5, rendered[t]) << t;
+  service_->close_document(document);
 }
 
 }  // namespace

@@ -6,11 +6,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 
 #include "domain/service/domain_conversion_run.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
+
+// A document kept open with the context it was opened on.
+struct PdfDocumentHandle {
+  std::mutex mutex;
+  DomainPdfContext context;
+  DomainPdfDocument document{context.Get()};
+};
+
+struct PdfRenderCookie {
+  fz_cookie cookie = {};
+};
 
 namespace {
 
@@ -65,9 +79,15 @@ double PreviewZoom(double width_pt, double height_pt, int max_width, int max_hei
   return std::min(kPreviewDpi / 72.0, kPreviewMaxSide / std::max(width_pt, height_pt));
 }
 
-unsigned char* CopyToMalloc(fz_context* ctx, fz_pixmap* pixmap, int* out_width, int* out_height) {
-  const int width = fz_pixmap_width(ctx, pixmap);
-  const int height = fz_pixmap_height(ctx, pixmap);
+// The pixmap's pixels as tightly packed RGB rows in malloc'd memory.  A
+// picture fitted into a box may come out one pixel over it (a page box that
+// does not start on a whole pixel); that sliver is left out.
+unsigned char* CopyToMalloc(fz_context* ctx, fz_pixmap* pixmap, int max_width, int max_height, int* out_width,
+                            int* out_height) {
+  int width = fz_pixmap_width(ctx, pixmap);
+  int height = fz_pixmap_height(ctx, pixmap);
+  if (max_width > 0) width = std::min(width, max_width);
+  if (max_height > 0) height = std::min(height, max_height);
   const size_t row_bytes = static_cast<size_t>(width) * 3;
   unsigned char* pixels = static_cast<unsigned char*>(std::malloc(row_bytes * height));
   if (pixels == nullptr) return nullptr;
@@ -79,28 +99,77 @@ unsigned char* CopyToMalloc(fz_context* ctx, fz_pixmap* pixmap, int* out_width, 
   return pixels;
 }
 
-unsigned char* RenderPageEntry(Pdf2xxService*, const char* path_utf8, int page, int max_width, int max_height,
-                               int* out_width, int* out_height) {
+// Page `page` (from 1) of an open document fitted into the box; null when
+// it cannot be rendered or the cookie was pulled.
+unsigned char* RenderFitted(fz_context* ctx, DomainPdfDocument& document, int page, int max_width, int max_height,
+                            fz_cookie* cookie, int* out_width, int* out_height) {
+  double width = 0;
+  double height = 0;
+  if (!document.PageSize(page - 1, &width, &height) || width <= 0 || height <= 0) return nullptr;
+  DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{ctx});
+  const double zoom = PreviewZoom(width, height, max_width, max_height);
+  if (document.RenderPage(page - 1, zoom, cookie, &pixmap) != PDF_OK) return nullptr;
+  return CopyToMalloc(ctx, pixmap.get(), max_width, max_height, out_width, out_height);
+}
+
+void ClearSize(int* out_width, int* out_height) {
   if (out_width != nullptr) *out_width = 0;
   if (out_height != nullptr) *out_height = 0;
+}
+
+unsigned char* RenderPageEntry(Pdf2xxService*, const char* path_utf8, int page, int max_width, int max_height,
+                               int* out_width, int* out_height) {
+  ClearSize(out_width, out_height);
   if (path_utf8 == nullptr) return nullptr;
   try {
     DomainPdfContext context;
     DomainPdfDocument document(context.Get());
-    double width = 0;
-    double height = 0;
-    if (document.Open(path_utf8) != PDF_OK || !document.PageSize(page - 1, &width, &height) || width <= 0 ||
-        height <= 0) {
-      return nullptr;
-    }
-    DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{context.Get()});
-    const double zoom = PreviewZoom(width, height, max_width, max_height);
-    if (document.RenderPage(page - 1, zoom, nullptr, &pixmap) != PDF_OK) return nullptr;
-    return CopyToMalloc(context.Get(), pixmap.get(), out_width, out_height);
+    if (document.Open(path_utf8) != PDF_OK) return nullptr;
+    return RenderFitted(context.Get(), document, page, max_width, max_height, nullptr, out_width, out_height);
   } catch (const std::exception&) {
     return nullptr;
   }
 }
+
+PdfDocumentHandle* OpenDocumentEntry(Pdf2xxService*, const char* path_utf8, int* page_count) {
+  if (page_count != nullptr) *page_count = -PDF_ERR_NO_FILE;
+  if (path_utf8 == nullptr) return nullptr;
+  try {
+    auto handle = std::make_unique<PdfDocumentHandle>();
+    const int opened = handle->document.Open(path_utf8);
+    if (page_count != nullptr) *page_count = opened == PDF_OK ? handle->document.PageCount() : -opened;
+    return opened == PDF_OK ? handle.release() : nullptr;
+  } catch (const std::exception&) {
+    if (page_count != nullptr) *page_count = -PDF_ERR_INTERNAL;
+    return nullptr;
+  }
+}
+
+unsigned char* RenderDocumentPageEntry(PdfDocumentHandle* document, int page, int max_width, int max_height,
+                                       PdfRenderCookie* cookie, int* out_width, int* out_height) {
+  ClearSize(out_width, out_height);
+  if (document == nullptr) return nullptr;
+  try {
+    // The handle's context is used by one thread at a time.
+    std::lock_guard<std::mutex> lock(document->mutex);
+    return RenderFitted(document->context.Get(), document->document, page, max_width, max_height,
+                        cookie != nullptr ? &cookie->cookie : nullptr, out_width, out_height);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+void CloseDocumentEntry(PdfDocumentHandle* document) { delete document; }
+
+PdfRenderCookie* NewRenderCookieEntry() { return new (std::nothrow) PdfRenderCookie(); }
+
+// MuPDF reads the switch while it draws; a plain store from another thread
+// is how its cookies are meant to be used.
+void AbortRenderEntry(PdfRenderCookie* cookie) {
+  if (cookie != nullptr) cookie->cookie.abort = 1;
+}
+
+void FreeRenderCookieEntry(PdfRenderCookie* cookie) { delete cookie; }
 
 int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_list, int format,
                  const char* output_dir_utf8, void* context, PdfProgressFunc progress) {
@@ -137,6 +206,12 @@ Pdf2xxService* CreatePdf2xxService(const char* folder_utf8) {
     service->open_check = OpenCheckEntry;
     service->render_page = RenderPageEntry;
     service->page_count = PageCountEntry;
+    service->open_document = OpenDocumentEntry;
+    service->render_document_page = RenderDocumentPageEntry;
+    service->close_document = CloseDocumentEntry;
+    service->new_render_cookie = NewRenderCookieEntry;
+    service->abort_render = AbortRenderEntry;
+    service->free_render_cookie = FreeRenderCookieEntry;
     service->impl = new InspectionState{folder_utf8 != nullptr ? folder_utf8 : ""};
     return service;
   } catch (const std::exception&) {

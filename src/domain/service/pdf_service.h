@@ -7,7 +7,8 @@
 // codes; nothing throws across this interface.
 //
 // Threads: every entry may be called from any thread at once.  Each call
-// works on its own MuPDF context clone and document handle.
+// works on its own MuPDF context clone and document handle; a document kept
+// open (open_document) has its own clone, and renders on it take turns.
 //
 // Files written by a conversion appear under their final names only when
 // complete: each image is written as an unnamed file in the output folder
@@ -60,6 +61,15 @@ typedef struct PdfOpenResult {
 
 typedef struct Pdf2xxService Pdf2xxService;
 
+// A document kept open to render several of its pages without reading the
+// file again each time (the preview keeps the file it shows open).  One
+// handle may be used from any thread; renders on one handle take turns.
+typedef struct PdfDocumentHandle PdfDocumentHandle;
+
+// The stop switch of one render: any thread may pull it while another
+// renders with it, and the render then ends early without a picture.
+typedef struct PdfRenderCookie PdfRenderCookie;
+
 struct Pdf2xxService {
   // Asks every running conversion to stop at its next page or progress call
   // (1), or clears that request (0).  A new imager record starts cleared.
@@ -76,6 +86,24 @@ struct Pdf2xxService {
   // read (always <= 0).
   int (*page_count)(Pdf2xxService* service, const char* path_utf8, int reserved);
   void* impl;
+
+  // Opens a document for render_document_page; null when it cannot be read.
+  // `page_count` (may be null) receives the number of pages, or the negated
+  // PdfServiceResult on failure.
+  PdfDocumentHandle* (*open_document)(Pdf2xxService* service, const char* path_utf8, int* page_count);
+  // As render_page, for a page of an open document.  With a cookie, the
+  // render can be abandoned from another thread (abort_render); it then
+  // returns null.  The picture never exceeds a given box side.
+  unsigned char* (*render_document_page)(PdfDocumentHandle* document, int page, int max_width, int max_height,
+                                         PdfRenderCookie* cookie, int* out_width, int* out_height);
+  // Releases a document; no render on it may still be running.  Null is
+  // ignored.
+  void (*close_document)(PdfDocumentHandle* document);
+  // A fresh cookie (null when out of memory), pulling its switch, and
+  // releasing it once no render uses it any more.
+  PdfRenderCookie* (*new_render_cookie)(void);
+  void (*abort_render)(PdfRenderCookie* cookie);
+  void (*free_render_cookie)(PdfRenderCookie* cookie);
 };
 
 Pdf2xxService* CreatePdf2xxService(const char* folder_utf8);
