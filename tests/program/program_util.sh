@@ -23,6 +23,18 @@ focus_main_window() {
 
 press() { xdotool key --clearmodifiers "$@"; }
 
+# start_conversion LOG_DIR: presses F5 until the run log says a run began.
+# F5 does nothing while the files named on the command line still load,
+# so one press at a guessed moment could come too early on a busy machine.
+start_conversion() {
+  local log_dir="$1"
+  for _ in $(seq 60); do
+    press F5
+    wait_for 1 bash -c "grep -qs Begin '$log_dir'/*.log" && return 0
+  done
+  return 1
+}
+
 # wait_for SECONDS COMMAND...: true as soon as the command succeeds.
 wait_for() {
   local seconds="$1"; shift

@@ -22,8 +22,7 @@ out="$home/Corvane/Corvane Tarnly/three"
 log_dir="$home/Corvane files/Corvane Tarnly/Log"
 start_program "$home" "$program" "$work/docs/three.pdf"
 focus_main_window
-sleep 2  # the row loads on a worker; F5 before it is there converts nothing
-press F5
+start_conversion "$log_dir" || fail "F5 started no conversion"
 wait_for 60 grep -q "Finish" "$log_dir"/*.log 2>/dev/null || fail "the conversion did not finish"
 for page in 1 2 3; do
   [ -s "$out/three-$page.jpg" ] || fail "three-$page.jpg missing"
@@ -46,8 +45,7 @@ home="$work/home-close"
 out="$home/Corvane/Corvane Tarnly/slow"
 start_program "$home" "$program" "$work/docs/slow.pdf"
 focus_main_window
-sleep 2
-press F5
+start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion"
 wait_for 60 bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
 press ctrl+q
 wait_for_exit 60
