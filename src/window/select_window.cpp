@@ -38,6 +38,7 @@ constexpr int kProgressPollMs = 100;
 constexpr int kTitlePadding = 10;
 constexpr int kScrollBarRoom = 14;
 const wxColour kTitleColour(232, 232, 232);
+const wxColour kSelectionColour(198, 222, 247);
 
 // The status cell's own renderer (each status cell owns one); null for
 // any other cell.  The caller releases it with DecRef.
@@ -103,6 +104,10 @@ void SelectWindow::ConfigureGrid() {
   // Texts sit in the middle of the row's height, and a text too long for
   // its cell ends in "..." rather than being cut.
   grid_->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+  // Selected rows stay readable also while the list has no focus, when the
+  // toolkit draws them on a light grey: dark text on a light blue.
+  grid_->SetSelectionBackground(kSelectionColour);
+  grid_->SetSelectionForeground(*wxBLACK);
   grid_->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
 }
 
