@@ -76,7 +76,9 @@ FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
     const int pages = inspector->page_count(inspector, file_name.data(), 0);
     const PdfOpenResult opened = inspector->open_check(inspector, file_name.data());
     // A document without pages has nothing to convert or preview.
-    if (opened.readable != 0 && pages > 0) {
+    if (pages == -PDF_ERR_PASSWORD) {
+      row.SetState(FileRowInfo::kNeedsPassword);
+    } else if (opened.readable != 0 && pages > 0) {
       total_pages = wxString::Format("%d", pages);
       selected_pages = wxString::Format("1-%d", pages);
     } else {
@@ -98,6 +100,7 @@ FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
   texts.Add(path);
   texts.Add(name.GetPath());
   texts.Add(name.GetName());
+  texts.Add(wxString());  // no password
 
   CheckRow(row);
   return row;
@@ -133,6 +136,24 @@ wxString DomainConvertPDF::GetSelectedPages(const wxArrayString& texts) {
 }
 
 wxString DomainConvertPDF::GetTotalPages(const wxArrayString& texts) { return TextAt(texts, kColumnTotalPages); }
+
+wxString DomainConvertPDF::GetPassword(const wxArrayString& texts) { return TextAt(texts, kColumnPassword); }
+
+int DomainConvertPDF::CheckPassword(const wxString& path, const wxString& password) {
+  Pdf2xxService* inspector = GetService();
+  if (inspector == nullptr) return -PDF_ERR_INTERNAL;
+  return inspector->page_count_with_password(inspector, path.fn_str(), password.utf8_str());
+}
+
+void DomainConvertPDF::AcceptPassword(FileRowInfo& row, int page_count, const wxString& password) {
+  wxArrayString& texts = row.GetTexts();
+  while (texts.GetCount() < kColumnCount) texts.Add(wxString());
+  texts[kColumnTotalPages] = wxString::Format("%d", page_count);
+  texts[kColumnSelectedPage] = wxString::Format("1-%d", page_count);
+  texts[kColumnPassword] = password;
+  row.SetState(FileRowInfo::kReady);
+  row.SetAdd(true);
+}
 
 int DomainConvertPDF::ConvertRows(DomainTaskRecord& record) {
   record.job.reset();

@@ -22,7 +22,8 @@ class DomainConvertPDF : public DomainConvert {
     kColumnSourcePath = 6,
     kColumnSourceDir = 7,
     kColumnOutputName = 8,
-    kColumnCount = 9
+    kColumnPassword = 9,  // hidden; a protected file's password, in memory only
+    kColumnCount = 10
   };
 
   DomainConvertPDF();
@@ -46,6 +47,13 @@ class DomainConvertPDF : public DomainConvert {
   virtual wxString GetOutputType(const wxArrayString& texts);
   virtual wxString GetSelectedPages(const wxArrayString& texts);
   virtual wxString GetTotalPages(const wxArrayString& texts);
+  wxString GetPassword(const wxArrayString& texts);
+  // The page count of a protected file opened with `password`, or the
+  // negated library result (-PDF_ERR_PASSWORD when it is not right).
+  int CheckPassword(const wxString& path, const wxString& password);
+  // A row waiting for its password made ready with it: page texts filled,
+  // password kept, state ready.
+  static void AcceptPassword(FileRowInfo& row, int page_count, const wxString& password);
   // Converts the rows of the job; returns how many converted without error.
   virtual int ConvertRows(DomainTaskRecord& record);
 

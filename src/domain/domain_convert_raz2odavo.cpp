@@ -105,8 +105,11 @@ int DomainConvertRAZ2ODAVO::ConvertInto(PdfService* imager, const wxArrayString&
   *out = wxString(folder.c_str(), *wxConvFileName);
 
   const wxString pages = GetPageList(GetSelectedPages(texts), GetTotalPages(texts));
+  const std::string password = GetPassword(texts).utf8_string();
+  imager->password = password.empty() ? nullptr : password.c_str();
   const int result = imager->convert(imager, GetSourcePath(texts).fn_str(), pages.utf8_str().data(), format,
                                      folder.c_str(), context, OnProgress);
+  imager->password = nullptr;
   // A row that wrote nothing leaves no empty folder behind.
   if (result != PDF_OK) ::rmdir(folder.c_str());
   return result;

@@ -32,10 +32,12 @@ void DomainPageRenderer::SetOwner(wxEvtHandler* owner, int owner_id) {
 
 void DomainPageRenderer::DetachOwner() { SetOwner(nullptr, 0); }
 
-void DomainPageRenderer::Request(const wxString& path, int page, int max_width, int max_height, int serial) {
+void DomainPageRenderer::Request(const wxString& path, int page, int max_width, int max_height, int serial,
+                                 const wxString& password) {
   if (service_ == nullptr) return;
   PageRequest request;
   request.file = std::string(path.fn_str());
+  request.password = password.utf8_string();
   request.page = page;
   request.max_width = max_width;
   request.max_height = max_height;
@@ -95,7 +97,7 @@ void DomainPageRenderer::Work() {
     int width = 0;
     int height = 0;
     unsigned char* pixels = nullptr;
-    if (PdfDocumentHandle* document = DocumentFor(request.file)) {
+    if (PdfDocumentHandle* document = DocumentFor(request.file, request.password)) {
       ++renders_started_;
       pixels = service_->render_document_page(document, request.page, request.max_width, request.max_height, cookie,
                                               &width, &height);
@@ -133,13 +135,16 @@ bool DomainPageRenderer::EndRender(PdfRenderCookie* cookie, bool finished) {
   return !abandoned_ && !has_request_;
 }
 
-PdfDocumentHandle* DomainPageRenderer::DocumentFor(const std::string& file) {
-  if (document_ != nullptr && document_file_ == file) return document_;
+PdfDocumentHandle* DomainPageRenderer::DocumentFor(const std::string& file, const std::string& password) {
+  if (document_ != nullptr && document_file_ == file && document_password_ == password) return document_;
   CloseDocument();
-  document_ = service_->open_document(service_, file.c_str(), nullptr);
+  document_ = service_->open_document(service_, file.c_str(), password.c_str(), nullptr);
   ++documents_opened_;
   // A file that failed to open is tried again on the next request.
-  if (document_ != nullptr) document_file_ = file;
+  if (document_ != nullptr) {
+    document_file_ = file;
+    document_password_ = password;
+  }
   return document_;
 }
 
@@ -148,6 +153,7 @@ void DomainPageRenderer::CloseDocument() {
   service_->close_document(document_);
   document_ = nullptr;
   document_file_.clear();
+  document_password_.clear();
 }
 
 void DomainPageRenderer::Deliver(const PageRequest& request, unsigned char* pixels, int width, int height) {

@@ -35,7 +35,9 @@ class DomainPageRenderer {
 
   // Asks for page `page` (from 1) of `path` fitted into max_width x
   // max_height with its proportions kept; the result carries `serial`.
-  void Request(const wxString& path, int page, int max_width, int max_height, int serial);
+  // `password` opens a protected file (kept in memory only).
+  void Request(const wxString& path, int page, int max_width, int max_height, int serial,
+               const wxString& password = wxString());
   // Drops the request and the render under way and closes the file.
   void Forget();
   // Abandons the render under way and whatever was asked after it.
@@ -54,6 +56,7 @@ class DomainPageRenderer {
  private:
   struct PageRequest {
     std::string file;  // the name's own bytes
+    std::string password;
     int page = 0;
     int max_width = 0;
     int max_height = 0;
@@ -69,7 +72,7 @@ class DomainPageRenderer {
   // whether it got to its end.
   bool EndRender(PdfRenderCookie* cookie, bool finished);
   // The document of `file`, opened unless it already is (worker only).
-  PdfDocumentHandle* DocumentFor(const std::string& file);
+  PdfDocumentHandle* DocumentFor(const std::string& file, const std::string& password);
   // With mutex_ held and no worker running, or on the worker.
   void CloseDocument();
   void AbandonLocked();
@@ -88,6 +91,7 @@ class DomainPageRenderer {
   // Touched by the worker while it runs, else under mutex_.
   PdfDocumentHandle* document_ = nullptr;
   std::string document_file_;
+  std::string document_password_;
 
   std::mutex owner_mutex_;
   wxEvtHandler* owner_ = nullptr;

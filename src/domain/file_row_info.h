@@ -12,7 +12,9 @@
 class FileRowInfo : public wxObject {
  public:
   // Row states found while loading.
-  enum State { kReady = 0, kEmptyFile = 1, kUnreadable = 3 };
+  // Row states found while loading; a protected file waits for its
+  // password (which then also fills its page texts).
+  enum State { kReady = 0, kEmptyFile = 1, kUnreadable = 3, kNeedsPassword = 4 };
 
   FileRowInfo() = default;
   explicit FileRowInfo(const wxString& path);

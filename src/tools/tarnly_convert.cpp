@@ -27,6 +27,7 @@ constexpr int kMinWorkers = 1;
 constexpr int kMaxWorkers = 64;
 // Long options have no letter of their own; ApplyOption knows them by these.
 constexpr char kJpegQualityOption = 'Q';
+constexpr char kPasswordOption = 'P';
 
 const char kUsage[] =
     "Usage: tarnly-convert [options] [--] FILE.pdf...\n"
@@ -41,6 +42,7 @@ const char kUsage[] =
     "  -o FOLDER  output folder (default: the current folder; made if missing)\n"
     "  -j N       worker threads, 1 to 64 (default: one per processor core)\n"
     "  --jpeg-quality N  JPEG quality, 1 to 100 (default 90)\n"
+    "  --password PW     password of protected files (user or owner password)\n"
     "  -q         no progress display and no list of the folders written\n"
     "             (problems are still reported)\n"
     "  -h, --help this text\n"
@@ -56,6 +58,7 @@ struct Options {
   int dpi = 0;
   int workers = 0;
   int jpeg_quality = DomainJpegEncoder::kDefaultQuality;
+  std::string password;
   std::string output_dir = ".";
   bool quiet = false;
   std::vector<std::string> inputs;
@@ -129,6 +132,9 @@ std::string ApplyOption(char letter, const std::string& value, Options* options)
       return ParseCount(value, DomainJpegEncoder::kMinQuality, DomainJpegEncoder::kMaxQuality, &options->jpeg_quality)
                  ? ""
                  : RangeHint(DomainJpegEncoder::kMinQuality, DomainJpegEncoder::kMaxQuality);
+    case kPasswordOption:
+      options->password = value;
+      return "";
     default: return "";
   }
 }
@@ -137,6 +143,7 @@ std::string ApplyOption(char letter, const std::string& value, Options* options)
 // an unknown one.
 char LongOptionLetter(const std::string& name) {
   if (name == "--jpeg-quality") return kJpegQualityOption;
+  if (name == "--password") return kPasswordOption;
   return 0;
 }
 
@@ -243,9 +250,11 @@ std::string PagesBeyondMessage(int page, int page_count) {
 
 // Converts one file into a new folder and reports on it; true on success.
 bool ConvertOne(PdfService* service, const Options& options, const std::string& input) {
-  const int page_count = g_inspector->page_count(g_inspector, input.c_str(), 0);
+  const int page_count = g_inspector->page_count_with_password(g_inspector, input.c_str(), options.password.c_str());
   if (page_count <= 0) {
-    ReportFile(input, PdfServiceResultText(-page_count));
+    ReportFile(input, page_count == -PDF_ERR_PASSWORD && !options.password.empty()
+                          ? "the password is not right"
+                          : PdfServiceResultText(-page_count));
     return false;
   }
   const int beyond = DomainPageList::FirstPageBeyond(options.pages.c_str(), page_count);
@@ -285,6 +294,7 @@ int ConvertAll(const Options& options) {
   if (CreatePdfService(&service) != PDF_OK) return 1;
   service.dpi = options.dpi;
   service.jpeg_quality = options.jpeg_quality;
+  service.password = options.password.empty() ? nullptr : options.password.c_str();
   service.workers = options.workers;
   service.page_note = NotePage;
   int failures = 0;

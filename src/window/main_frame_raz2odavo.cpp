@@ -4,7 +4,9 @@
 #include <wx/dcbuffer.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/textdlg.h>
 
+#include "common/app_util.h"
 #include "common/image_util.h"
 #include "common/string_util.h"
 #include "domain/domain_convert_pdf.h"
@@ -13,6 +15,7 @@
 #include "domain/file_cell_info.h"
 #include "domain/file_row_info.h"
 #include "domain/page_range.h"
+#include "domain/service/pdf_service.h"
 #include "window/base/face_config.h"
 #include "window/base/face_style.h"
 #include "window/base/message_util.h"
@@ -38,13 +41,14 @@ struct ColumnSpec {
 };
 
 // In column order: File Name, Size, Total Pages, Output Type, Selected
-// Page, Status, Source Path, Source Dir, Output Name.
+// Page, Status, Source Path, Source Dir, Output Name, and the password of a
+// protected file (never shown).
 const ColumnSpec kColumns[] = {
     {120, SelectWindow::kReadOnlyText, false}, {60, SelectWindow::kReadOnlyText, false},
     {80, SelectWindow::kReadOnlyText, false},  {90, SelectWindow::kOutputType, false},
     {90, SelectWindow::kEditableText, false},  {90, SelectWindow::kStatus, false},
     {0, SelectWindow::kReadOnlyText, true},    {0, SelectWindow::kReadOnlyText, true},
-    {0, SelectWindow::kReadOnlyText, true}};
+    {0, SelectWindow::kReadOnlyText, true},    {0, SelectWindow::kReadOnlyText, true}};
 
 wxRect FaceRectangle(const wxString& key) {
   const FaceRect& entry = GetFaceRect(key);
@@ -124,7 +128,8 @@ bool MainFrameRAZ2ODAVO::CreatePreviewPanes() {
                                preview_rect.GetSize(), wxNO_BORDER)) {
     return false;
   }
-  preview_window_->SetRowTextIndices(DomainConvertPDF::kColumnSourcePath, DomainConvertPDF::kColumnTotalPages);
+  preview_window_->SetRowTextIndices(DomainConvertPDF::kColumnSourcePath, DomainConvertPDF::kColumnTotalPages,
+                                     DomainConvertPDF::kColumnPassword);
   preview_window_->EnableControls(false);
 
   const wxRect range_rect = FaceRectangle("/face/pagerange-window");
@@ -361,11 +366,37 @@ void MainFrameRAZ2ODAVO::ApplyRangeText(const wxString& text) {
 }
 
 void MainFrameRAZ2ODAVO::OnFileLoaded(FileRowInfo& row) {
-  // Only files that cannot be opened are worth a word; an empty file is
-  // left out quietly.
   const int state = row.GetState();
   row.SetAdd(false);
+  if (state == FileRowInfo::kNeedsPassword) {
+    AskForPassword(row);
+    return;
+  }
+  // Only files that cannot be opened are worth a word; an empty file is
+  // left out quietly.
   if (state == 2 || state == 3) MessageUtil::Inform(_("Fail to open file\n") + row.GetPath());
+}
+
+void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
+  auto* driver = dynamic_cast<DomainConvertPDF*>(select_window_->GetDriver());
+  const wxString name = wxFileName(row.GetPath()).GetFullName();
+  const wxString question = wxString::Format(_("\"%s\" is protected by a password.\nPassword:"), name);
+  for (int attempt = 1; driver != nullptr && attempt <= kPasswordAttempts; ++attempt) {
+    const wxString message =
+        attempt == 1 ? question
+                     : wxString::Format(_("The password is not right (try %d of %d)."), attempt, kPasswordAttempts) +
+                           "\n" + question;
+    wxPasswordEntryDialog dialog(this, message, AppUtil::GetProductName());
+    if (dialog.ShowModal() != wxID_OK) break;
+    const int pages = driver->CheckPassword(row.GetPath(), dialog.GetValue());
+    if (pages > 0) {
+      DomainConvertPDF::AcceptPassword(row, pages, dialog.GetValue());
+      return;
+    }
+    // A file that will not open at all is not a question of the password.
+    if (pages != -PDF_ERR_PASSWORD) break;
+  }
+  MessageUtil::Inform(_("Fail to open file\n") + row.GetPath());
 }
 
 bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {

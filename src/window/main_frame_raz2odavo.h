@@ -56,6 +56,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   // Decides about a file whose loading found a problem: it stays out of
   // the list, with a message when it could not be opened.
   virtual void OnFileLoaded(FileRowInfo& row);
+  // How often a protected file's password may be typed.
+  static constexpr int kPasswordAttempts = 3;
 
   SelectWindow* GetSelectWindow() const { return select_window_; }
   OutputWindow* GetOutputWindow() const { return output_window_; }
@@ -81,6 +83,9 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   void OnShortcut(wxCommandEvent& event);
   void OpenSourceFolder();
   void CheckSelectedPageEdit(FileCellInfo& change);
+  // Asks for a protected file's password; the row joins the list with it
+  // when one of the tries opens the file.
+  void AskForPassword(FileRowInfo& row);
   // The page range pane's choices applied to the selected rows.
   std::vector<int> SelectedRowsForRange();
   void ApplyAllPages();

@@ -111,9 +111,10 @@ void PreviewWindow::PlaceButton(DhBitmapButton* button, const wxPoint& pos) {
   }
 }
 
-void PreviewWindow::SetRowTextIndices(int path_index, int page_count_index) {
+void PreviewWindow::SetRowTextIndices(int path_index, int page_count_index, int password_index) {
   path_index_ = static_cast<size_t>(std::max(0, path_index));
   page_count_index_ = static_cast<size_t>(std::max(0, page_count_index));
+  password_index_ = password_index;
 }
 
 void PreviewWindow::EnableControls(bool enable) {
@@ -190,7 +191,9 @@ void PreviewWindow::ShowPage(int page) {
   // asked for, not from the last one painted.
   page_field_->ChangeValue(wxString::Format("%d", page));
   const wxString path = path_index_ < row_texts_.GetCount() ? row_texts_[path_index_] : wxString();
-  renderer_->Request(path, page, preview_area_.width, preview_area_.height, ++request_serial_);
+  const bool has_password = password_index_ >= 0 && static_cast<size_t>(password_index_) < row_texts_.GetCount();
+  renderer_->Request(path, page, preview_area_.width, preview_area_.height, ++request_serial_,
+                     has_password ? row_texts_[password_index_] : wxString());
 }
 
 void PreviewWindow::StopRendering() {

@@ -34,7 +34,7 @@ class PreviewWindow : public ZqPieceWindow {
   virtual bool Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxPoint& pos,
                       const wxSize& size, long style);
   // Which row texts hold the file's path and its page count.
-  void SetRowTextIndices(int path_index, int page_count_index);
+  void SetRowTextIndices(int path_index, int page_count_index, int password_index = -1);
   // The four buttons and the page number field.
   void EnableControls(bool enable);
   // Shows page `page` (from 1) of the current file: announces it, puts it
@@ -93,6 +93,7 @@ class PreviewWindow : public ZqPieceWindow {
   wxArrayString row_texts_;
   size_t path_index_ = 6;
   size_t page_count_index_ = 2;
+  int password_index_ = -1;  // none
   DhBitmapButton* first_button_ = nullptr;
   DhBitmapButton* previous_button_ = nullptr;
   DhBitmapButton* next_button_ = nullptr;

@@ -125,6 +125,11 @@ void SelectWindow::AddColumn(const wxString& title, int width, int kind, bool hi
   grid_->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
   grid_->SetColSize(column, hidden ? 0 : width);
   column_widths_.push_back(hidden ? 0 : width);
+  if (hidden) {
+    // Out of reach of the pointer too: no drag can open it.
+    grid_->HideCol(column);
+    grid_->DisableColResize(column);
+  }
 
   // What every cell of the column shares; status cells add their own
   // renderer per row.
@@ -386,22 +391,34 @@ void SelectWindow::OnFilesLoaded(wxCommandEvent& event) {
 void SelectWindow::AddLoadedFiles(FileRowArray& rows) {
   grid_->Show();
   grid_->BeginBatch();
-  int last_added = -1;
+  std::vector<FileRowInfo*> protected_rows;
+  bool added = false;
   for (size_t i = 0; i < rows.GetCount(); ++i) {
     FileRowInfo& row = rows[i];
-    if (row.GetState() != FileRowInfo::kReady) {
-      // The frame decides about a file with a problem (and may say why).
-      Send(NOTIFY_FILE_LOADED, &row);
-      if (!row.GetAdd()) continue;
-    }
-    AddRow(row.GetTexts());
-    last_added = grid_->GetNumberRows() - 1;
+    // Files that ask for a password wait until the others are in the list.
+    if (row.GetState() == FileRowInfo::kNeedsPassword)
+      protected_rows.push_back(&row);
+    else
+      added = AddLoadedRow(row) || added;
   }
   grid_->EndBatch();
-  if (last_added >= 0) grid_->MakeCellVisible(last_added, 0);
+  if (added) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
   grid_->Refresh();
+  for (FileRowInfo* row : protected_rows)
+    if (AddLoadedRow(*row)) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
   // The keyboard works on the list at once (Delete, Ctrl+A, arrows).
   grid_->SetFocus();
+}
+
+bool SelectWindow::AddLoadedRow(FileRowInfo& row) {
+  if (row.GetState() != FileRowInfo::kReady) {
+    // The frame decides about a file with a problem (and may say why or
+    // ask for its password).
+    Send(NOTIFY_FILE_LOADED, &row);
+    if (!row.GetAdd()) return false;
+  }
+  AddRow(row.GetTexts());
+  return true;
 }
 
 void SelectWindow::DeleteSelected() {

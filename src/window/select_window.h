@@ -19,6 +19,7 @@ class DhGridCellRenderCommandEvent;
 class DomainConvert;
 class DomainConvertJob;
 class FileRowArray;
+class FileRowInfo;
 class XyGrid;
 class wxGridEvent;
 class wxGridSizeEvent;
@@ -122,6 +123,8 @@ class SelectWindow : public ZqPieceWindow {
   void StartLoading(const wxString& paths);
   void BeginLoad();
   void AddLoadedFiles(FileRowArray& rows);
+  // True when the row was added.
+  bool AddLoadedRow(FileRowInfo& row);
   void OnGridLeftUp(wxMouseEvent& event);
   bool IsOutputTypeColumn(int column) const;
   std::unique_ptr<DomainConvertJob> BuildJob(const std::vector<int>& rows);

@@ -72,7 +72,7 @@ TEST_F(ConvertLoad, ProblemFilesAreMarkedAndKeepEmptyPageColumns) {
       {"notes.pdf", FileRowInfo::kUnreadable, nullptr},
       {"x.pdf", FileRowInfo::kEmptyFile, "0.0B"},
       {"damaged.pdf", FileRowInfo::kUnreadable, nullptr},
-      {"locked.pdf", FileRowInfo::kUnreadable, nullptr},
+      {"locked.pdf", FileRowInfo::kNeedsPassword, nullptr},  // the window asks for it
       {"missing.pdf", FileRowInfo::kUnreadable, "0.0B"},
   };
   for (const Case& c : cases) {

@@ -175,6 +175,15 @@ double BmpDpi(const std::string& path) {
   return x == image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONY) ? x * 2.54 : 0;
 }
 
+// A two-page PDF that opens only with the password "s3cret".
+std::string MakeLockedPdf(const std::string& path) {
+  testsupport::TestPdfOptions options;
+  options.page_count = 2;
+  options.user_password = "s3cret";
+  EXPECT_TRUE(testsupport::MakeTestPdf(path, options));
+  return path;
+}
+
 class PdfServiceCli : public testing::Test {
  protected:
   void SetUp() override {
@@ -242,6 +251,7 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
   const std::map<std::string, std::string> paths = {
       {"pdf", Quote(testsupport::MakePdfInDir(dir, "doc.pdf", 3))},
       {"dash", "-x.pdf"},  // relative: the cases run in `dir`
+      {"locked", Quote(MakeLockedPdf(dir + "/locked.pdf"))},
       {"missing", Quote(dir + "/missing.pdf")},
   };
   const char* const kNoFolder = "";
@@ -261,6 +271,11 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"--jpeg-qualty 5 {missing}", 2, "unknown option --jpeg-qualty", kNoFolder},
       {"-o {out} {missing} --jpeg-quality", 2, "--jpeg-quality needs a value", kNoFolder},
       {"-fjpg --jpeg-quality=40 -p1 -r20 {pdf}", 0, "", "doc-1.jpg"},
+      {"--help", 0, "--password PW     password of protected files", kNoFolder},
+      {"-r 20 {locked}", 1, "locked.pdf: the PDF is protected by a password", kNoFolder},
+      {"-r 20 --password wrong {locked}", 1, "locked.pdf: the password is not right", kNoFolder},
+      {"-r 20 --password=s3cret {locked}", 0, "", "locked-1.png locked-2.png"},
+      {"-o {out} {locked} --password", 2, "--password needs a value", kNoFolder},
       {"", 2, "no input file", kNoFolder},
       {"--frobnicate {missing}", 2, "unknown option --frobnicate", kNoFolder},
       {"-x {missing}", 2, "unknown option -x", kNoFolder},

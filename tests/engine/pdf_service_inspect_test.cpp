@@ -168,7 +168,7 @@ TEST_F(PdfServiceInspect, KeptOpenDocumentRendersEachPageFittedIntoTheBox) {
   options.mixed_sizes = true;
   const std::string pdf = MakePdf("three sizes.pdf", options);
   int pages = 0;
-  PdfDocumentHandle* document = service_->open_document(service_, pdf.c_str(), &pages);
+  PdfDocumentHandle* document = service_->open_document(service_, pdf.c_str(), nullptr, &pages);
   ASSERT_NE(nullptr, document);
   EXPECT_EQ(3, pages);
 
@@ -195,9 +195,9 @@ TEST_F(PdfServiceInspect, KeptOpenDocumentRendersEachPageFittedIntoTheBox) {
 
   // A file that cannot be read gives no handle and says why.
   pages = 0;
-  EXPECT_EQ(nullptr, service_->open_document(service_, (dir_ + "/missing.pdf").c_str(), &pages));
+  EXPECT_EQ(nullptr, service_->open_document(service_, (dir_ + "/missing.pdf").c_str(), nullptr, &pages));
   EXPECT_EQ(-PDF_ERR_NO_FILE, pages);
-  EXPECT_EQ(nullptr, service_->open_document(service_, nullptr, nullptr));
+  EXPECT_EQ(nullptr, service_->open_document(service_, nullptr, nullptr, nullptr));
   EXPECT_EQ(nullptr, service_->render_document_page(nullptr, 1, 10, 10, nullptr, &width, &height));
 }
 
@@ -205,7 +205,7 @@ TEST_F(PdfServiceInspect, RenderWhoseCookieIsPulledEndsWithoutAPicture) {
   testsupport::TestPdfOptions heavy;
   heavy.slow_shapes = 60000;
   const std::string pdf = MakePdf("heavy.pdf", heavy);
-  PdfDocumentHandle* document = service_->open_document(service_, pdf.c_str(), nullptr);
+  PdfDocumentHandle* document = service_->open_document(service_, pdf.c_str(), nullptr, nullptr);
   ASSERT_NE(nullptr, document);
 
   // Pulled before the render starts: nothing is drawn at all.
@@ -253,7 +253,7 @@ TEST_F(PdfServiceInspect, OneHandleServesSeveralThreads) {
   options.page_count = 3;
   options.image = true;
   const std::string pdf = MakePdf("shared.pdf", options);
-  PdfDocumentHandle* document = service_->open_document(service_, pdf.c_str(), nullptr);
+  PdfDocumentHandle* document = service_->open_document(service_, pdf.c_str(), nullptr, nullptr);
   ASSERT_NE(nullptr, document);
   int rendered[4] = {0, 0, 0, 0};
   std::vector<std::thread> threads;

@@ -7,6 +7,8 @@
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -44,6 +46,20 @@ int DialogRecorder::Enter(wxDialog* dialog) {
     const int answer = answers_.front();
     answers_.pop_front();
     return answer;
+  }
+  if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+    shown.kind = "text";
+    shown.caption = entry->GetTitle();
+    // The dialog's own lines of text, the question among them.
+    for (wxWindow* child : entry->GetChildren())
+      if (auto* line = dynamic_cast<wxStaticText*>(child))
+        shown.message += (shown.message.empty() ? "" : "\n") + line->GetLabel();
+    shown_.push_back(shown);
+    if (typed_.empty()) return wxID_CANCEL;
+    const auto typed = typed_.front();
+    typed_.pop_front();
+    entry->SetValue(typed.first);
+    return typed.second;
   }
   if (only_messages_) return wxID_NONE;
   if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {

@@ -43,6 +43,8 @@ class DialogRecorder : public wxModalDialogHook {
   ~DialogRecorder() override { Unregister(); }
 
   void AnswerNext(int answer) { answers_.push_back(answer); }
+  // The next text entry dialog (a password, say) gets `text` and `answer`.
+  void TypeNext(const wxString& text, int answer = wxID_OK) { typed_.push_back({text, answer}); }
   const std::vector<ShownDialog>& Shown() const { return shown_; }
   // The messages of the message boxes shown, in order.
   std::vector<std::string> Messages() const;
@@ -55,6 +57,7 @@ class DialogRecorder : public wxModalDialogHook {
  private:
   std::vector<ShownDialog> shown_;
   std::deque<int> answers_;
+  std::deque<std::pair<wxString, int>> typed_;
   bool only_messages_;
 };
 

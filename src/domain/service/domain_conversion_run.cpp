@@ -69,7 +69,7 @@ int DomainConversionRun::Prepare() {
   DomainPdfContext context;
   if (context.Get() == nullptr) return PDF_ERR_INTERNAL;
   DomainPdfDocument document(context.Get());
-  const int opened = document.Open(request_.source_utf8);
+  const int opened = document.Open(request_.source_utf8, request_.password);
   if (opened != PDF_OK) return opened;
   page_count_ = document.PageCount();
   if (!DomainPageList::Parse(request_.page_list.c_str(), page_count_, &list_pages_)) {
@@ -132,7 +132,7 @@ void DomainConversionRun::WorkerLoop(int worker_index) {
   try {
     DomainPdfContext context;
     DomainPdfDocument document(context.Get());
-    const int opened = context.Get() == nullptr ? PDF_ERR_INTERNAL : document.Open(request_.source_utf8);
+    const int opened = context.Get() == nullptr ? PDF_ERR_INTERNAL : document.Open(request_.source_utf8, request_.password);
     if (opened != PDF_OK) {
       // The file changed or vanished since it was checked.
       FinishPage(0, opened == PDF_ERR_CANCELLED ? PDF_ERR_INTERNAL : opened, PageNote{0, 0, 0});

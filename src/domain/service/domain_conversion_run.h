@@ -34,6 +34,7 @@ struct DomainConversionRequest {
   int dpi = 0;      // 0: kDefaultDpi
   int workers = 0;  // 0: one per core
   int jpeg_quality = 0;  // 0: the JPEG encoder's default
+  std::string password;  // of a protected source; empty for none
   void* context = nullptr;
   PdfProgressFunc progress = nullptr;
   PdfPageNoteFunc page_note = nullptr;

@@ -46,7 +46,7 @@ int DomainPdfDocument::ClassifyByContents(const std::string& path_utf8) const {
   return text.find("%PDF-") == std::string::npos ? PDF_ERR_NOT_PDF : PDF_OK;
 }
 
-int DomainPdfDocument::Open(const std::string& path_utf8) {
+int DomainPdfDocument::Open(const std::string& path_utf8, const std::string& password) {
   if (ctx_ == nullptr) return PDF_ERR_INTERNAL;
   if (doc_ != nullptr) {
     fz_drop_document(ctx_, doc_);
@@ -61,7 +61,8 @@ int DomainPdfDocument::Open(const std::string& path_utf8) {
   fz_var(doc);
   fz_try(ctx_) {
     doc = reinterpret_cast<fz_document*>(pdf_open_document(ctx_, path_utf8.c_str()));
-    if (fz_needs_password(ctx_, doc)) {
+    if (fz_needs_password(ctx_, doc) &&
+        (password.empty() || fz_authenticate_password(ctx_, doc, password.c_str()) == 0)) {
       result = PDF_ERR_PASSWORD;
     } else {
       page_count_ = fz_count_pages(ctx_, doc);

@@ -30,8 +30,10 @@ class DomainPdfDocument {
   DomainPdfDocument& operator=(const DomainPdfDocument&) = delete;
 
   // Opens a UTF-8 path; returns a PdfServiceResult (PDF_OK, NO_FILE,
-  // NOT_PDF, DAMAGED, PASSWORD or INTERNAL).
-  int Open(const std::string& path_utf8);
+  // NOT_PDF, DAMAGED, PASSWORD or INTERNAL).  A document that needs a
+  // password opens with its user or owner password; without one, or with a
+  // wrong one, it gives PASSWORD.
+  int Open(const std::string& path_utf8, const std::string& password = std::string());
   int PageCount() const { return page_count_; }
 
   // Size of a page (counted from 0) in points, with its rotation applied;

@@ -57,16 +57,20 @@ PdfOpenResult OpenCheckEntry(Pdf2xxService*, const char* path_utf8) {
   return result;
 }
 
-int PageCountEntry(Pdf2xxService*, const char* path_utf8, int) {
+int PageCountWithPasswordEntry(Pdf2xxService*, const char* path_utf8, const char* password) {
   if (path_utf8 == nullptr) return -PDF_ERR_NO_FILE;
   try {
     DomainPdfContext context;
     DomainPdfDocument document(context.Get());
-    const int opened = document.Open(path_utf8);
+    const int opened = document.Open(path_utf8, password != nullptr ? password : "");
     return opened == PDF_OK ? document.PageCount() : -opened;
   } catch (const std::exception&) {
     return -PDF_ERR_INTERNAL;
   }
+}
+
+int PageCountEntry(Pdf2xxService* service, const char* path_utf8, int) {
+  return PageCountWithPasswordEntry(service, path_utf8, nullptr);
 }
 
 // Pixels per point that fit the page into the box; a box side of 0 does not
@@ -131,12 +135,12 @@ unsigned char* RenderPageEntry(Pdf2xxService*, const char* path_utf8, int page, 
   }
 }
 
-PdfDocumentHandle* OpenDocumentEntry(Pdf2xxService*, const char* path_utf8, int* page_count) {
+PdfDocumentHandle* OpenDocumentEntry(Pdf2xxService*, const char* path_utf8, const char* password, int* page_count) {
   if (page_count != nullptr) *page_count = -PDF_ERR_NO_FILE;
   if (path_utf8 == nullptr) return nullptr;
   try {
     auto handle = std::make_unique<PdfDocumentHandle>();
-    const int opened = handle->document.Open(path_utf8);
+    const int opened = handle->document.Open(path_utf8, password != nullptr ? password : "");
     if (page_count != nullptr) *page_count = opened == PDF_OK ? handle->document.PageCount() : -opened;
     return opened == PDF_OK ? handle.release() : nullptr;
   } catch (const std::exception&) {
@@ -185,6 +189,7 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.dpi = self != nullptr ? self->dpi : 0;
     request.jpeg_quality = self != nullptr ? self->jpeg_quality : 0;
     request.workers = self != nullptr ? self->workers : 0;
+    if (self != nullptr && self->password != nullptr) request.password = self->password;
     request.context = context;
     request.progress = progress;
     request.page_note = self != nullptr ? self->page_note : nullptr;
@@ -212,6 +217,7 @@ Pdf2xxService* CreatePdf2xxService(const char* folder_utf8) {
     service->new_render_cookie = NewRenderCookieEntry;
     service->abort_render = AbortRenderEntry;
     service->free_render_cookie = FreeRenderCookieEntry;
+    service->page_count_with_password = PageCountWithPasswordEntry;
     service->impl = new InspectionState{folder_utf8 != nullptr ? folder_utf8 : ""};
     return service;
   } catch (const std::exception&) {
@@ -233,6 +239,7 @@ int CreatePdfService(PdfService* service) {
   service->jpeg_quality = 0;
   service->workers = 0;
   service->page_note = nullptr;
+  service->password = nullptr;
   DomainConversionRun::RequestStop(false);
   return PDF_OK;
 }

@@ -88,9 +88,11 @@ struct Pdf2xxService {
   void* impl;
 
   // Opens a document for render_document_page; null when it cannot be read.
-  // `page_count` (may be null) receives the number of pages, or the negated
-  // PdfServiceResult on failure.
-  PdfDocumentHandle* (*open_document)(Pdf2xxService* service, const char* path_utf8, int* page_count);
+  // `password` (may be null) opens a protected document.  `page_count` (may
+  // be null) receives the number of pages, or the negated PdfServiceResult
+  // on failure.
+  PdfDocumentHandle* (*open_document)(Pdf2xxService* service, const char* path_utf8, const char* password,
+                                      int* page_count);
   // As render_page, for a page of an open document.  With a cookie, the
   // render can be abandoned from another thread (abort_render); it then
   // returns null.  The picture never exceeds a given box side.
@@ -104,6 +106,10 @@ struct Pdf2xxService {
   PdfRenderCookie* (*new_render_cookie)(void);
   void (*abort_render)(PdfRenderCookie* cookie);
   void (*free_render_cookie)(PdfRenderCookie* cookie);
+  // As page_count, opening a protected document with `password`: the
+  // number of pages, or the negated PdfServiceResult (-PDF_ERR_PASSWORD for
+  // a wrong or missing password).
+  int (*page_count_with_password)(Pdf2xxService* service, const char* path_utf8, const char* password);
 };
 
 Pdf2xxService* CreatePdf2xxService(const char* folder_utf8);
@@ -170,6 +176,9 @@ struct PdfService {
   // JPEG quality from 1 to 100; 0 (after CreatePdfService) or any other
   // value means 90.
   int jpeg_quality;
+  // The password of a protected source (user or owner password); null
+  // after CreatePdfService.  Read by `convert`, which keeps no copy.
+  const char* password;
 };
 
 // Fills a caller-owned record; returns 0 on success.
