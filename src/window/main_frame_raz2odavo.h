@@ -18,19 +18,32 @@ class FileRowInfo;
 class OutputWindow;
 class SelectWindow;
 class TitleWindow;
+class ZqMenuBar;
 class ZqPieceWindow;
+class ZqToolBar;
 
 class MainFrameRAZ2ODAVO : public MainFrame {
  public:
   // Window ids of the panes.
   enum WindowId {
     kTitleBarId = 2001,
+    kMenuBarId = 2002,
+    kToolBarId = 2003,
     kBackgroundId = 2005,
     kFileListId = 2006,
     kOutputWindowId = 2007
   };
   // Commands of the keyboard shortcuts.
-  enum ShortcutId { kAddFilesKey = 6001, kAddFolderKey, kConvertKey, kCloseKey };
+  enum ShortcutId {
+    kAddFilesKey = 6001,
+    kAddFolderKey,
+    kConvertKey,
+    kCloseKey,
+    kHelpKey,
+    kFileMenuKey,
+    kEditMenuKey,
+    kHelpMenuKey
+  };
 
   MainFrameRAZ2ODAVO() = default;
 
@@ -55,6 +68,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
 
   SelectWindow* GetSelectWindow() const { return select_window_; }
   OutputWindow* GetOutputWindow() const { return output_window_; }
+  ZqToolBar* GetToolBarPane() const { return tool_bar_; }
+  ZqMenuBar* GetMenuBarPane() const { return menu_bar_; }
   TitleWindow* GetTitleWindow() const { return title_window_; }
   ZqPieceWindow* GetBackgroundPane() const { return background_pane_; }
   const wxBitmap& GetStartIcon() const { return start_icon_; }
@@ -67,6 +82,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   // The piece of the screen picture under `rect`, as a heap bitmap.
   wxBitmap* CutPiece(const wxRect& rect) const;
   bool CreatePanes();
+  // The menu bar and the tool bar on the strips under the title bar.
+  bool CreateCommandPanes();
   void CreateFileListColumns();
   void ConnectObservers();
   void SetUpShortcuts();
@@ -78,6 +95,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   TitleWindow* title_window_ = nullptr;
   SelectWindow* select_window_ = nullptr;
   OutputWindow* output_window_ = nullptr;
+  ZqToolBar* tool_bar_ = nullptr;
+  ZqMenuBar* menu_bar_ = nullptr;
   wxBitmap start_icon_;
   wxBitmap add_file_icon_;
 

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include "window/base/cjx_observer.h"
 
@@ -70,6 +72,38 @@ class NotificationRecorder : public CjxObserver {
   std::vector<std::pair<int, int>> seen_;
 };
 
+// "xdg-open" on the PATH writes what it was asked to open into a file.
+class OpenerStandIn {
+ public:
+  OpenerStandIn();
+  ~OpenerStandIn();
+  // What was opened so far, waiting a moment for the launcher to run.
+  std::string Opened() const;
+
+ private:
+  std::string record_;
+  std::string old_path_;
+};
+
+// Runs steps one after another on a timer.  Timers also fire inside the
+// loop of an open pop-up menu, so the steps can act while a menu that the
+// test's own click opened is still open.
+class StepRunner {
+ public:
+  explicit StepRunner(int interval_ms = 250);
+  StepRunner& Then(std::function<void()> step);
+  void Start();
+  bool Done() const { return next_ >= steps_.size(); }
+
+ private:
+  void OnTimer(wxTimerEvent& event);
+
+  int interval_ms_;
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+  wxTimer timer_;
+};
+
 class MainFrameTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -93,6 +127,9 @@ class MainFrameTest : public testing::Test {
   // The run log's lines after `offset` bytes, without their time stamps.
   static std::vector<std::string> LogEntriesSince(size_t offset);
   static size_t LogSize();
+  // Loads an option file whose URL table holds these entries (element name
+  // -> address), as the program loads its own at start-up.
+  static void LoadUrls(const std::vector<std::pair<std::string, std::string>>& urls);
   // The files directly in `folder` (plain bytes), sorted.
   static std::vector<std::string> FilesIn(const std::string& folder);
 

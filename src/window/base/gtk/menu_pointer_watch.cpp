@@ -1,0 +1,74 @@
+#include "window/base/gtk/menu_pointer_watch.h"
+
+#include <gtk/gtk.h>
+
+#include <wx/menu.h>
+#include <wx/window.h>
+
+namespace {
+
+struct Watch {
+  GtkWidget* menu = nullptr;
+  const MenuPointerWatch::MoveHandler* on_move = nullptr;
+  wxPoint last;
+  bool closing_by_request = false;
+  // Events up to this time were handled before the menu opened (the click
+  // that opened it is still the current event while it is open).
+  guint32 opened_at = 0;
+  wxPoint closing_click = wxDefaultPosition;
+};
+
+bool ReadPointer(wxPoint* screen) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return false;
+  int x = 0;
+  int y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  *screen = wxPoint(x, y);
+  return true;
+}
+
+gboolean OnPoll(gpointer data) {
+  auto* watch = static_cast<Watch*>(data);
+  wxPoint now;
+  if (watch->closing_by_request || !ReadPointer(&now) || now == watch->last) return G_SOURCE_CONTINUE;
+  watch->last = now;
+  if ((*watch->on_move)(now)) {
+    watch->closing_by_request = true;
+    gtk_menu_shell_cancel(GTK_MENU_SHELL(watch->menu));
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+// The menu shell is told to close: note where a click did it.
+void OnDeactivate(GtkMenuShell*, gpointer data) {
+  auto* watch = static_cast<Watch*>(data);
+  if (watch->closing_by_request) return;
+  GdkEvent* event = gtk_get_current_event();
+  if (event == nullptr) return;
+  const bool click = event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE;
+  if (click && event->button.time > watch->opened_at) {
+    watch->closing_click = wxPoint(static_cast<int>(event->button.x_root), static_cast<int>(event->button.y_root));
+  }
+  gdk_event_free(event);
+}
+
+}  // namespace
+
+wxPoint MenuPointerWatch::PopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& pos,
+                                    const MoveHandler& on_move) {
+  Watch watch;
+  watch.menu = menu->m_menu;
+  watch.on_move = &on_move;
+  watch.opened_at = gtk_get_current_event_time();
+  // Only movement counts: the pointer's place at opening is not reported.
+  if (!ReadPointer(&watch.last)) watch.last = wxDefaultPosition;
+  const gulong deactivate = g_signal_connect(watch.menu, "deactivate", G_CALLBACK(OnDeactivate), &watch);
+  const guint timer = g_timeout_add(kPollMs, OnPoll, &watch);
+  window->PopupMenu(menu, pos);
+  g_source_remove(timer);
+  g_signal_handler_disconnect(watch.menu, deactivate);
+  return watch.closing_click;
+}
