@@ -28,11 +28,13 @@ class ZqToolBar : public ZqPieceWindow {
   void Update(CjxSubject* subject, void* payload) override;
 
   DhWordButton* GetButton(int id) const;
+  // Puts the buttons side by side, keeping their sizes, from the face
+  // description's layout entry.
+  void PlaceButtons();
 
  private:
   DhWordButton* MakeButton(int id, const wxString& name);
   void SetLabels();
-  void PlaceButtons();
   void EnableButtons(bool enable);
 
   void OnAddFile(wxCommandEvent& event);

@@ -100,31 +100,6 @@ std::string OpenerStandIn::Opened() const {
   return testsupport::ReadWholeFile(record_);
 }
 
-StepRunner::StepRunner(int interval_ms) : interval_ms_(interval_ms) {
-  timer_.Bind(wxEVT_TIMER, &StepRunner::OnTimer, this);
-}
-
-StepRunner& StepRunner::Then(std::function<void()> step) {
-  steps_.push_back(std::move(step));
-  return *this;
-}
-
-void StepRunner::Start() {
-  next_ = 0;
-  timer_.Start(interval_ms_);
-}
-
-void StepRunner::OnTimer(wxTimerEvent&) {
-  if (Done()) {
-    timer_.Stop();
-    return;
-  }
-  // Counted first: a step may run the event loop, and the timer with it.
-  const size_t step = next_++;
-  steps_[step]();
-  if (Done()) timer_.Stop();
-}
-
 void MainFrameTest::SetUp() {
   source_dir_ = testsupport::MakeScratchDir("sources");
   out_dir_ = testsupport::MakeScratchDir("out");

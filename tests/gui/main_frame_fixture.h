@@ -7,14 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/modalhook.h>
-#include <wx/timer.h>
 
 #include "window/base/cjx_observer.h"
 
@@ -83,25 +81,6 @@ class OpenerStandIn {
  private:
   std::string record_;
   std::string old_path_;
-};
-
-// Runs steps one after another on a timer.  Timers also fire inside the
-// loop of an open pop-up menu, so the steps can act while a menu that the
-// test's own click opened is still open.
-class StepRunner {
- public:
-  explicit StepRunner(int interval_ms = 250);
-  StepRunner& Then(std::function<void()> step);
-  void Start();
-  bool Done() const { return next_ >= steps_.size(); }
-
- private:
-  void OnTimer(wxTimerEvent& event);
-
-  int interval_ms_;
-  std::vector<std::function<void()>> steps_;
-  size_t next_ = 0;
-  wxTimer timer_;
 };
 
 class MainFrameTest : public testing::Test {

@@ -56,7 +56,7 @@ class MenuStripTest : public MainFrameTest {
   static void MoveTo(const wxPoint& screen) { wxUIActionSimulator().MouseMove(screen); }
   // Presses a title from outside any menu; returns once every menu it led
   // to has closed (the steps of `steps` close them).
-  bool PressTitleAndRun(int title, StepRunner& steps) {
+  bool PressTitleAndRun(int title, dialogtest::StepRunner& steps) {
     MoveTo(TitleMiddle(title));
     dialogtest::Settle(100);
     steps.Start();
@@ -91,7 +91,7 @@ constexpr int kHelp = ZqMenuBar::kHelpTitleId;
 TEST_F(MenuStripTest, MovingOntoAnotherTitleSwitchesMenusAndTheOpenTitleKeepsItsMenu) {
   std::vector<int> open_at_step;
   auto note = [&] { open_at_step.push_back(ZLMenuBar::GetOpenTitle()); };
-  StepRunner steps;
+  dialogtest::StepRunner steps;
   steps.Then([&] { note(); MoveTo(TitleMiddle(kEdit)); })
       .Then([&] { note(); MoveTo(InsideMenuOf(kEdit)); })
       .Then([&] { note(); MoveTo(TitleMiddle(kEdit)); })
@@ -105,7 +105,7 @@ TEST_F(MenuStripTest, MovingOntoAnotherTitleSwitchesMenusAndTheOpenTitleKeepsIts
 }
 
 TEST_F(MenuStripTest, APressOnTheOpenTitleClosesItsMenuAndTheNextPressOpensAgain) {
-  StepRunner close_by_press;
+  dialogtest::StepRunner close_by_press;
   close_by_press.Then([] { wxUIActionSimulator().MouseClick(); });
   ASSERT_TRUE(PressTitleAndRun(kFile, close_by_press));
   dialogtest::Settle(200);
@@ -113,7 +113,7 @@ TEST_F(MenuStripTest, APressOnTheOpenTitleClosesItsMenuAndTheNextPressOpensAgain
   EXPECT_EQ(opened_, std::vector<int>{kFile});
   EXPECT_EQ(strip_->GetMenuMode(), 0);
 
-  StepRunner escape;
+  dialogtest::StepRunner escape;
   escape.Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kFile, escape));
   EXPECT_EQ(opened_, (std::vector<int>{kFile, kFile})) << "the next press opens";
@@ -122,27 +122,27 @@ TEST_F(MenuStripTest, APressOnTheOpenTitleClosesItsMenuAndTheNextPressOpensAgain
 // Closed with the pointer back on its own title, a menu leaves the next
 // press on a title to do nothing but reset; the press after that opens.
 TEST_F(MenuStripTest, AMenuClosedWhileThePointerRestsOnItsTitleSkipsOnePress) {
-  StepRunner away_and_back;
+  dialogtest::StepRunner away_and_back;
   away_and_back.Then([&] { MoveTo(InsideMenuOf(kFile)); })
       .Then([&] { MoveTo(TitleMiddle(kFile)); })
       .Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kFile, away_and_back));
   EXPECT_EQ(strip_->GetMenuMode(), 1);
 
-  StepRunner nothing;
+  dialogtest::StepRunner nothing;
   ASSERT_TRUE(PressTitleAndRun(kFile, nothing));
   dialogtest::Settle(300);
   EXPECT_EQ(opened_, std::vector<int>{kFile}) << "this press only reset the mode";
   EXPECT_EQ(strip_->GetMenuMode(), 0);
 
-  StepRunner escape;
+  dialogtest::StepRunner escape;
   escape.Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kEdit, escape));
   EXPECT_EQ(opened_, (std::vector<int>{kFile, kEdit}));
 }
 
 TEST_F(MenuStripTest, ChoosingAnItemClosesTheMenuAndTheNextPressOpensAnother) {
-  StepRunner choose;
+  dialogtest::StepRunner choose;
   // "Select All" is the fourth row of the Edit menu (after a separator).
   wxMenuItem* select_all = bar_->GetEditMenu()->FindItemByPosition(3);
   ASSERT_EQ(select_all->GetItemLabelText(), "Select All");
@@ -155,7 +155,7 @@ TEST_F(MenuStripTest, ChoosingAnItemClosesTheMenuAndTheNextPressOpensAnother) {
   EXPECT_EQ(bar_notes_.Count(NOTIFY_SELECT_ALL), 1);
   EXPECT_EQ(strip_->GetMenuMode(), 0);
 
-  StepRunner escape;
+  dialogtest::StepRunner escape;
   escape.Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kHelp, escape));
   EXPECT_EQ(opened_, (std::vector<int>{kEdit, kHelp}));
@@ -165,7 +165,7 @@ TEST_F(MenuStripTest, AMenuOpensUnderItsTitleWhichShowsItIsOpen) {
   wxRect menu_rect;
   wxImage picture;
   int title_state = -1;
-  StepRunner look;
+  dialogtest::StepRunner look;
   look.Then([&] {
         menu_rect = MenuWindowRect(bar_->GetFileMenu());
         title_state = strip_->FindButton(kFile)->GetState();
@@ -200,7 +200,7 @@ TEST_F(MenuStripTest, AltKeysOpenTheThreeMenusAndF1OpensHelp) {
     SCOPED_TRACE(static_cast<char>(c.key));
     opened_.clear();
     int open_title = -1;
-    StepRunner steps;
+    dialogtest::StepRunner steps;
     steps.Then([&] { open_title = ZLMenuBar::GetOpenTitle(); })
         .Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
     frame_->SetFocus();
