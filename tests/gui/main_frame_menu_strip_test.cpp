@@ -8,11 +8,14 @@
 
 #include <cstdio>
 
+#include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "gui/dialog_test_util.h"
 #include "gui/screen_capture.h"
+#include "window/base/gtk/menu_item_id.h"
 #include "window/base/zl_menu_bar.h"
 #include "window/base/zl_menu_button.h"
 #include "window/main_frame_raz2odavo.h"
@@ -159,6 +162,41 @@ TEST_F(MenuStripTest, ChoosingAnItemClosesTheMenuAndTheNextPressOpensAnother) {
   escape.Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kHelp, escape));
   EXPECT_EQ(opened_, (std::vector<int>{kEdit, kHelp}));
+}
+
+// On GTK a chosen item's command runs before the menu call returns; a
+// command with a loop of its own (a modal dialog) must find the menu
+// closed, and pointer moves meanwhile must not open another one.
+TEST_F(MenuStripTest, ACommandRunningItsOwnLoopFindsTheMenuClosedAndOpensNothingAfterIt) {
+  const int select_all = MenuItemId::FromCommand(DhMenuBarBase::kSelectAllId);
+  int open_during = 0;
+  int edit_state_during = -1;
+  strip_->Bind(
+      wxEVT_MENU,
+      [&](wxCommandEvent& event) {
+        open_during = ZLMenuBar::GetOpenTitle();
+        edit_state_during = strip_->FindButton(kEdit)->GetState();
+        MoveTo(TitleMiddle(kHelp));
+        wxEventLoop loop;
+        wxTimer end;
+        end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+        end.StartOnce(400);
+        loop.Run();
+        event.Skip();
+      },
+      select_all);
+  dialogtest::StepRunner choose;
+  choose.Then([] { wxUIActionSimulator().Char(WXK_DOWN); })
+      .Then([] { wxUIActionSimulator().Char(WXK_DOWN); })
+      .Then([] { wxUIActionSimulator().Char(WXK_DOWN); })
+      .Then([] { wxUIActionSimulator().Char(WXK_RETURN); });
+  ASSERT_TRUE(PressTitleAndRun(kEdit, choose));
+  dialogtest::Settle(300);
+  ASSERT_EQ(bar_notes_.Count(NOTIFY_SELECT_ALL), 1);
+  EXPECT_EQ(open_during, ZLMenuBar::kOpenNothing);
+  EXPECT_EQ(edit_state_during, ZlMenuButton::kNormal);
+  EXPECT_EQ(opened_, std::vector<int>{kEdit}) << "the pointer on Help during the command opened nothing";
+  EXPECT_EQ(ZLMenuBar::GetOpenTitle(), ZLMenuBar::kOpenNothing);
 }
 
 TEST_F(MenuStripTest, AMenuOpensUnderItsTitleWhichShowsItIsOpen) {

@@ -94,22 +94,26 @@ void ZLMenuBar::ShowMenus(int id) {
       id = kOpenNothing;
       break;
     }
-    state = OpenMenuState{this, id, kOpenNothing};
+    const int opened = id;
+    state = OpenMenuState{this, opened, kOpenNothing};
     button->SetHoverTracking(false);
     button->SetCurrent();
     const wxRect title = button->GetRect();
     const wxPoint closing_click = MenuPointerWatch::PopupMenu(
         this, button->GetMenu(), wxPoint(title.x, title.y + title.height + 1),
-        [this](const wxPoint& screen) { return OnPointerMoved(screen); });
-    // The bar may have been rebuilt meanwhile; the button is looked up again.
-    if ((button = FindButton(state.open_title)) != nullptr) {
-      button->SetHoverTracking(true);
-      button->SetNormal();
-    }
+        [this](const wxPoint& screen) { return OnPointerMoved(screen); },
+        [this, &state, opened] {
+          // Looked up again: a command run since may have rebuilt the bar.
+          if (ZlMenuButton* closed = FindButton(opened)) {
+            closed->SetHoverTracking(true);
+            closed->SetNormal();
+          }
+          state.open_title = kOpenNothing;
+        });
     if (closing_click != wxDefaultPosition) {
       // GTK keeps the click that closed the menu from the title under it.
       const int clicked = TitleAt(closing_click);
-      if (clicked == state.open_title) {
+      if (clicked == opened) {
         state.next_title = kBackOnOpenTitle;
         swallowed_press_ = clicked;
       } else if (clicked != kOpenNothing) {

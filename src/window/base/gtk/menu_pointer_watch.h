@@ -20,16 +20,21 @@ class MenuPointerWatch {
   // Told each new pointer position (screen coordinates) while the menu is
   // open; true closes the menu.
   using MoveHandler = std::function<bool(const wxPoint& screen)>;
+  // Told once when the menu has closed.  On GTK the command of a chosen item
+  // runs before PopupMenu returns (a modal dialog it shows included), so
+  // whatever marks the menu as open is undone here, not after returning.
+  using CloseHandler = std::function<void()>;
 
   virtual ~MenuPointerWatch() = default;
 
-  // Opens `menu` at `pos` (client coordinates of `window`) and returns when
-  // it has closed.  The pointer is reported only once it has moved from
-  // where it was when the menu opened.  Returns the screen position of the
+  // Opens `menu` at `pos` (client coordinates of `window`) and returns once
+  // it has closed and a chosen item's command has run.  The pointer is
+  // reported only once it has moved from where it was when the menu opened,
+  // and only while the menu is open.  Returns the screen position of the
   // click outside the menu that closed it, or wxDefaultPosition when it
   // closed otherwise (item chosen, Esc, closed by `on_move`).
   static wxPoint PopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& pos,
-                           const MoveHandler& on_move);
+                           const MoveHandler& on_move, const CloseHandler& on_close);
 
   // How often the pointer is read while a menu is open.
   static constexpr int kPollMs = 20;
