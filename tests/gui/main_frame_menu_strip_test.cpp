@@ -87,6 +87,17 @@ wxRect MenuWindowRect(wxMenu* menu) {
   return wxRect(x, y, gdk_window_get_width(window), gdk_window_get_height(window));
 }
 
+// The middle of a shown menu item on the screen.
+wxPoint ItemMiddle(wxMenuItem* item) {
+  GtkWidget* widget = item->GetMenuItem();
+  GtkAllocation area;
+  gtk_widget_get_allocation(widget, &area);
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+  return wxPoint(x + area.x + area.width / 2, y + area.y + area.height / 2);
+}
+
 constexpr int kFile = ZqMenuBar::kFileTitleId;
 constexpr int kEdit = ZqMenuBar::kEditTitleId;
 constexpr int kHelp = ZqMenuBar::kHelpTitleId;
@@ -201,27 +212,36 @@ TEST_F(MenuStripTest, ACommandRunningItsOwnLoopFindsTheMenuClosedAndOpensNothing
 
 TEST_F(MenuStripTest, AMenuOpensUnderItsTitleWhichShowsItIsOpen) {
   wxRect menu_rect;
+  wxRect language_rect;
   wxImage picture;
   int title_state = -1;
   dialogtest::StepRunner look;
   look.Then([&] {
-        menu_rect = MenuWindowRect(bar_->GetFileMenu());
-        title_state = strip_->FindButton(kFile)->GetState();
-        // The window's top left corner, the menu and a margin.
-        const wxRect frame = frame_->GetScreenRect();
-        picture = screencap::CaptureScreen(
-            wxRect(frame.GetPosition(), wxSize(menu_rect.GetRight() + 40 - frame.x, menu_rect.GetBottom() + 24 - frame.y)));
+        menu_rect = MenuWindowRect(bar_->GetHelpMenu());
+        title_state = strip_->FindButton(kHelp)->GetState();
+        // Onto "Language", the second row: its menu opens beside.
+        wxUIActionSimulator().MouseMove(ItemMiddle(bar_->GetHelpMenu()->FindItemByPosition(1)));
       })
+      .Then([&] {
+        language_rect = MenuWindowRect(bar_->GetLanguageMenu());
+        // The window's top left corner, both menus and a margin.
+        const wxRect frame = frame_->GetScreenRect();
+        const wxRect menus = menu_rect.Union(language_rect);
+        picture = screencap::CaptureScreen(
+            wxRect(frame.GetPosition(), wxSize(menus.GetRight() + 24 - frame.x, menus.GetBottom() + 24 - frame.y)));
+      })
+      .Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); })
       .Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
-  ASSERT_TRUE(PressTitleAndRun(kFile, look));
-  const wxRect title = strip_->FindButton(kFile)->GetScreenRect();
+  ASSERT_TRUE(PressTitleAndRun(kHelp, look));
+  const wxRect title = strip_->FindButton(kHelp)->GetScreenRect();
   EXPECT_EQ(menu_rect.GetPosition(), wxPoint(title.x, title.y + title.height + 1));
+  EXPECT_FALSE(language_rect.IsEmpty()) << "the language menu opened";
   EXPECT_EQ(title_state, ZlMenuButton::kCurrent) << "the open menu's title is highlighted";
   // Closed, it follows the pointer again: highlighted under it, plain away.
-  EXPECT_TRUE(strip_->FindButton(kFile)->IsHoverTracking());
+  EXPECT_TRUE(strip_->FindButton(kHelp)->IsHoverTracking());
   MoveTo(title.GetPosition() + wxPoint(title.width / 2, 60));
   dialogtest::Settle(150);
-  EXPECT_EQ(strip_->FindButton(kFile)->GetState(), ZlMenuButton::kNormal);
+  EXPECT_EQ(strip_->FindButton(kHelp)->GetState(), ZlMenuButton::kNormal);
   MoveTo(TitleMiddle(kEdit));
   dialogtest::Settle(150);
   EXPECT_EQ(strip_->FindButton(kEdit)->GetState(), ZlMenuButton::kCurrent);
