@@ -51,6 +51,8 @@ void Append(wxMenu* menu, int command, const wxString& text) {
 }  // namespace
 
 ZqMenuBar::~ZqMenuBar() {
+  // The titles borrow the menus and the picture: they go first.
+  DestroyChildren();
   DeleteMenus();
   delete background_;
 }
