@@ -11,6 +11,9 @@ BUILD_PACKAGES=(
   libjpeg-dev libpng-dev libtiff-dev libgif-dev libimagequant-dev
   libcurl4-openssl-dev libxml2-dev libexpat1-dev ca-certificates
   librsvg2-bin gettext
+  # Not for building: the language menu names Chinese and Japanese in their
+  # own scripts, which need a font that has them.
+  fonts-wqy-microhei
 )
 TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 xdotool desktop-file-utils dpkg-dev tinyproxy-bin openssl)
 

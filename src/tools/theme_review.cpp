@@ -52,14 +52,17 @@ wxBitmap Load(const wxString& entry) { return ImageUtil::LoadThemeBitmap(entry);
 
 // A word button the way the program composes it: left cap, the middle part
 // tiled under the caption, right cap, caption at the cap's edge.
+const wxColour kPageColour(250, 251, 252);
+
 wxBitmap ComposeWordButton(const wxBitmap& image, int left, int middle, const wxString& caption,
                            const wxFont& font, const wxColour& colour, int top) {
   if (!image.IsOk()) return wxBitmap();
   const int height = image.GetHeight();
   const int right = image.GetWidth() - left - middle;
-  const wxBitmap left_cap = ImageUtil::CropBitmap(image, 0, 0, left, height);
-  const wxBitmap middle_part = ImageUtil::CropBitmap(image, left, 0, middle, height);
-  const wxBitmap right_cap = ImageUtil::CropBitmap(image, left + middle, 0, right, height);
+  // Cut keeping the see-through corners, drawn over the review page.
+  const wxBitmap left_cap = image.GetSubBitmap(wxRect(0, 0, left, height));
+  const wxBitmap middle_part = image.GetSubBitmap(wxRect(left, 0, middle, height));
+  const wxBitmap right_cap = image.GetSubBitmap(wxRect(left + middle, 0, right, height));
   wxBitmap result(8, 8);
   int text_width = 0;
   {
@@ -69,10 +72,12 @@ wxBitmap ComposeWordButton(const wxBitmap& image, int left, int middle, const wx
   }
   result = wxBitmap(left + text_width + right, height);
   wxMemoryDC dc(result);
-  dc.DrawBitmap(left_cap, 0, 0);
+  dc.SetBackground(wxBrush(kPageColour));
+  dc.Clear();
+  dc.DrawBitmap(left_cap, 0, 0, true);
   for (int x = 0; x < text_width; x += middle)
-    dc.DrawBitmap(middle_part, left + x, 0);
-  dc.DrawBitmap(right_cap, left + text_width, 0);
+    dc.DrawBitmap(middle_part, left + x, 0, true);
+  dc.DrawBitmap(right_cap, left + text_width, 0, true);
   dc.SetFont(font);
   dc.SetTextForeground(colour);
   dc.DrawText(caption, left, top);
@@ -175,7 +180,7 @@ void WriteReview(const wxString& path) {
   const wxSize size(1420, 1060);
   wxBitmap canvas(size);
   wxMemoryDC dc(canvas);
-  dc.SetBackground(wxBrush(wxColour(250, 251, 252)));
+  dc.SetBackground(wxBrush(kPageColour));
   dc.Clear();
 
   const wxPoint at(20, 40);
@@ -248,7 +253,7 @@ void WriteReview(const wxString& path) {
   }
   const wxBitmap about = Load("image/base/background.png");
   const wxPoint box(at.x + 400, lower + 24);
-  DrawLabel(dc, "image/base/background.png with its buttons, logo and Ok button", box.x, lower);
+  DrawLabel(dc, "image/base/background.png with its buttons, logo, texts, link and Ok button", box.x, lower);
   dc.DrawBitmap(about, box, true);
   const wxBitmap close = Load("image/base/close-normal.png");
   const wxBitmap minimise = Load("image/titlebar/minimize-normal.png");
@@ -264,6 +269,16 @@ void WriteReview(const wxString& path) {
   dc.SetTextForeground(*wxBLACK);
   const wxString version = AppUtil::GetProductName() + " " + AppUtil::GetVersion();
   dc.DrawText(version, box.x + (about.GetWidth() - dc.GetTextExtent(version).x) / 2, box.y + 120);
+  const wxString copyright = wxString::FromUTF8("Copyright \xC2\xA9 2025 ") + AppUtil::GetMakerName();
+  dc.DrawText(copyright, box.x + (about.GetWidth() - dc.GetTextExtent(copyright).x) / 2, box.y + 150);
+  wxFont link_font = GuiFont(9, false);
+  link_font.SetUnderlined(true);
+  dc.SetFont(link_font);
+  dc.SetTextForeground(wxColour(0, 0, 238));
+  const wxString link = "http://updates.example.org/tarnly/";
+  dc.DrawText(link, box.x + (about.GetWidth() - dc.GetTextExtent(link).x) / 2, box.y + 190);
+  dc.SetFont(GuiFont(9, false));
+  dc.SetTextForeground(*wxBLACK);
   const wxSize ok_size = dc.GetTextExtent("Ok") + wxSize(16, 8);
   wxRendererNative::Get().DrawPushButton(
       nullptr, dc,

@@ -26,6 +26,8 @@
 #include "window/preview_window.h"
 #include "window/select_window.h"
 #include "window/zq_page_range_window.h"
+#include "window/zq_menu_bar.h"
+#include "window/zq_tool_bar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameRAZ2ODAVO, MainFrame);
 
@@ -91,6 +93,22 @@ wxBitmap* MainFrameRAZ2ODAVO::CutPiece(const wxRect& rect) const {
   return ImageUtil::NewCroppedBitmap(*GetBackground(), rect.x, rect.y, rect.width, rect.height);
 }
 
+bool MainFrameRAZ2ODAVO::CreateCommandPanes() {
+  const int screen_width = GetBackground()->GetWidth();
+  const FaceRect& menu = GetFaceRect("/face/menubar");
+  menu_bar_ = new ZqMenuBar;
+  // Its language menu checks the language the frame started with.
+  menu_bar_->SetLanguage(GetLanguage());
+  if (!menu_bar_->Create(CutPiece(wxRect(menu.x, menu.y, screen_width - menu.x, menu.height)), background_pane_,
+                         kMenuBarId, wxPoint(menu.x, menu.y), wxTAB_TRAVERSAL | wxNO_BORDER)) {
+    return false;
+  }
+  const wxRect tool_rect = FaceRectangle("/face/toolbar");
+  tool_bar_ = new ZqToolBar;
+  return tool_bar_->Create(CutPiece(tool_rect), background_pane_, kToolBarId, tool_rect.GetPosition(),
+                           tool_rect.GetSize(), wxTAB_TRAVERSAL | wxNO_BORDER);
+}
+
 bool MainFrameRAZ2ODAVO::CreatePanes() {
   const wxSize screen = GetBackground()->GetSize();
   // The background pane holds every other pane and paints what lies
@@ -105,6 +123,7 @@ bool MainFrameRAZ2ODAVO::CreatePanes() {
 
   // The menu bar and the tool bar sit on the strips under the title; the
   // page range and preview panes in the right column.
+  if (!CreateCommandPanes()) return false;
 
   const int output_y = GetFaceRect("/face/outputwindow").y;
   const wxRect output_rect(0, output_y, screen.x, screen.y - output_y);
@@ -150,6 +169,8 @@ void MainFrameRAZ2ODAVO::CreateFileListColumns() {
 
 void MainFrameRAZ2ODAVO::ConnectObservers() {
   select_window_->Attach(output_window_);
+  select_window_->Attach(tool_bar_);
+  select_window_->Attach(menu_bar_);
   select_window_->Attach(title_window_);
   select_window_->Attach(this);
   select_window_->Attach(preview_window_);
@@ -159,6 +180,10 @@ void MainFrameRAZ2ODAVO::ConnectObservers() {
   page_range_window_->Attach(this);
   output_window_->Attach(select_window_);
   output_window_->Attach(this);
+  tool_bar_->Attach(select_window_);
+  tool_bar_->Attach(this);
+  menu_bar_->Attach(select_window_);
+  menu_bar_->Attach(this);
 }
 
 void MainFrameRAZ2ODAVO::SetUpShortcuts() {
@@ -167,15 +192,24 @@ void MainFrameRAZ2ODAVO::SetUpShortcuts() {
       {wxACCEL_CTRL | wxACCEL_SHIFT, 'O', kAddFolderKey},
       {wxACCEL_NORMAL, WXK_F5, kConvertKey},
       {wxACCEL_CTRL, 'Q', kCloseKey},
+      {wxACCEL_NORMAL, WXK_F1, kHelpKey},
+      {wxACCEL_ALT, 'F', kFileMenuKey},
+      {wxACCEL_ALT, 'E', kEditMenuKey},
+      {wxACCEL_ALT, 'H', kHelpMenuKey},
   };
   SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(entries), entries));
-  Bind(wxEVT_MENU, &MainFrameRAZ2ODAVO::OnShortcut, this, kAddFilesKey, kCloseKey);
+  Bind(wxEVT_MENU, &MainFrameRAZ2ODAVO::OnShortcut, this, kAddFilesKey, kHelpMenuKey);
 }
 
 void MainFrameRAZ2ODAVO::OnShortcut(wxCommandEvent& event) {
-  if (event.GetId() == kCloseKey) {
-    Close();
-    return;
+  // Help and the menus are there whatever the list is doing.
+  switch (event.GetId()) {
+    case kCloseKey: Close(); return;
+    case kHelpKey: menu_bar_->OnHelp(event); return;
+    case kFileMenuKey: menu_bar_->OpenTitle(ZqMenuBar::kFileTitleId); return;
+    case kEditMenuKey: menu_bar_->OpenTitle(ZqMenuBar::kEditTitleId); return;
+    case kHelpMenuKey: menu_bar_->OpenTitle(ZqMenuBar::kHelpTitleId); return;
+    default: break;
   }
   // The list's commands are locked while it loads or converts.
   if (select_window_->IsBusy()) return;
@@ -208,6 +242,8 @@ void MainFrameRAZ2ODAVO::SetColumnLabels(const wxString& output_type) {
 void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {
   SaveLanguageSetting(event.GetInt());
   SetLanguage(event.GetInt());
+  tool_bar_->Relabel();
+  menu_bar_->Relabel();
   page_range_window_->Relabel();
   output_window_->Relabel();
   PrepareGuideIcons();

@@ -22,19 +22,32 @@ class PreviewWindow;
 class SelectWindow;
 class TitleWindow;
 class ZqPageRangeWindow;
+class ZqMenuBar;
 class ZqPieceWindow;
+class ZqToolBar;
 
 class MainFrameRAZ2ODAVO : public MainFrame {
  public:
   // Window ids of the panes.
   enum WindowId {
     kTitleBarId = 2001,
+    kMenuBarId = 2002,
+    kToolBarId = 2003,
     kBackgroundId = 2005,
     kFileListId = 2006,
     kOutputWindowId = 2007
   };
   // Commands of the keyboard shortcuts.
-  enum ShortcutId { kAddFilesKey = 6001, kAddFolderKey, kConvertKey, kCloseKey };
+  enum ShortcutId {
+    kAddFilesKey = 6001,
+    kAddFolderKey,
+    kConvertKey,
+    kCloseKey,
+    kHelpKey,
+    kFileMenuKey,
+    kEditMenuKey,
+    kHelpMenuKey
+  };
 
   MainFrameRAZ2ODAVO() = default;
 
@@ -61,6 +74,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
 
   SelectWindow* GetSelectWindow() const { return select_window_; }
   OutputWindow* GetOutputWindow() const { return output_window_; }
+  ZqToolBar* GetToolBarPane() const { return tool_bar_; }
+  ZqMenuBar* GetMenuBarPane() const { return menu_bar_; }
   TitleWindow* GetTitleWindow() const { return title_window_; }
   PreviewWindow* GetPreviewWindow() const { return preview_window_; }
   ZqPageRangeWindow* GetPageRangeWindow() const { return page_range_window_; }
@@ -77,6 +92,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   bool CreatePanes();
   // The right column: the preview and, above it, the page range pane.
   bool CreatePreviewPanes();
+  // The menu bar and the tool bar on the strips under the title bar.
+  bool CreateCommandPanes();
   void CreateFileListColumns();
   void ConnectObservers();
   void SetUpShortcuts();
@@ -98,6 +115,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   OutputWindow* output_window_ = nullptr;
   ZqPageRangeWindow* page_range_window_ = nullptr;
   PreviewWindow* preview_window_ = nullptr;
+  ZqToolBar* tool_bar_ = nullptr;
+  ZqMenuBar* menu_bar_ = nullptr;
   wxBitmap start_icon_;
   wxBitmap add_file_icon_;
 

@@ -56,6 +56,31 @@ bool LoopUntil(const std::function<bool()>& done, int timeout_ms) {
   return true;
 }
 
+StepRunner::StepRunner(int interval_ms) : interval_ms_(interval_ms) {
+  timer_.Bind(wxEVT_TIMER, &StepRunner::OnTimer, this);
+}
+
+StepRunner& StepRunner::Then(std::function<void()> step) {
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+void StepRunner::Start() {
+  next_ = 0;
+  timer_.Start(interval_ms_);
+}
+
+void StepRunner::OnTimer(wxTimerEvent&) {
+  if (Done()) {
+    timer_.Stop();
+    return;
+  }
+  // Counted first: a step may run the event loop, and the timer with it.
+  const size_t step = next_++;
+  steps_[step]();
+  if (Done()) timer_.Stop();
+}
+
 void Click(wxWindow* window) {
   wxUIActionSimulator simulator;
   const wxRect area = window->GetScreenRect();

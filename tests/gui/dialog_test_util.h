@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/image.h>
+#include <wx/timer.h>
 
 class wxWindow;
 
@@ -18,6 +19,25 @@ namespace dialogtest {
 void Settle(int ms);
 // Handles events until `done` holds; false when `timeout_ms` passed.
 bool LoopUntil(const std::function<bool()>& done, int timeout_ms);
+
+// Runs steps one after another on a timer.  Timers also fire inside the
+// loop of an open pop-up menu, so the steps can act while a menu that the
+// test's own click opened is still open.
+class StepRunner {
+ public:
+  explicit StepRunner(int interval_ms = 250);
+  StepRunner& Then(std::function<void()> step);
+  void Start();
+  bool Done() const { return next_ >= steps_.size(); }
+
+ private:
+  void OnTimer(wxTimerEvent& event);
+
+  int interval_ms_;
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+  wxTimer timer_;
+};
 
 // Moves the real pointer to the middle of `window` and clicks there.
 void Click(wxWindow* window);

@@ -42,29 +42,6 @@ std::string MakeSlowPdf(const std::string& dir, const std::string& name) {
   return path;
 }
 
-// "xdg-open" on the PATH writes what it was asked to open into a file.
-class OpenerStandIn {
- public:
-  OpenerStandIn() {
-    const std::string bin = testsupport::MakeScratchDir("opener");
-    record_ = bin + "/opened.txt";
-    testsupport::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_ + "'\n");
-    chmod((bin + "/xdg-open").c_str(), 0755);
-    old_path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    setenv("PATH", (bin + ":" + old_path_).c_str(), 1);
-  }
-  ~OpenerStandIn() { setenv("PATH", old_path_.c_str(), 1); }
-  // What was opened so far, waiting a moment for the launcher to run.
-  std::string Opened() const {
-    dialogtest::LoopUntil([this] { return !testsupport::ReadWholeFile(record_).empty(); }, 3000);
-    return testsupport::ReadWholeFile(record_);
-  }
-
- private:
-  std::string record_;
-  std::string old_path_;
-};
-
 class MainFrameConvertTest : public MainFrameTest {
  protected:
   void ExpectIdleControls() {

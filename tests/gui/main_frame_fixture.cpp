@@ -1,6 +1,9 @@
 #include "gui/main_frame_fixture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include <wx/dirdlg.h>
@@ -15,6 +18,7 @@
 #include "common/app_util.h"
 #include "common/file_util.h"
 #include "domain/domain_config.h"
+#include "domain/domain_option.h"
 #include "domain/domain_option_values.h"
 #include "domain/file_cell_info.h"
 #include "gui/dialog_test_util.h"
@@ -96,6 +100,22 @@ std::vector<int> NotificationRecorder::RowsOf(int code) const {
 }
 
 int NotificationRecorder::Count(int code) const { return static_cast<int>(RowsOf(code).size()); }
+
+OpenerStandIn::OpenerStandIn() {
+  const std::string bin = testsupport::MakeScratchDir("opener");
+  record_ = bin + "/opened.txt";
+  testsupport::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_ + "'\n");
+  chmod((bin + "/xdg-open").c_str(), 0755);
+  old_path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", (bin + ":" + old_path_).c_str(), 1);
+}
+
+OpenerStandIn::~OpenerStandIn() { setenv("PATH", old_path_.c_str(), 1); }
+
+std::string OpenerStandIn::Opened() const {
+  dialogtest::LoopUntil([this] { return !testsupport::ReadWholeFile(record_).empty(); }, 3000);
+  return testsupport::ReadWholeFile(record_);
+}
 
 void MainFrameTest::SetUp() {
   source_dir_ = testsupport::MakeScratchDir("sources");
@@ -202,6 +222,15 @@ void MainFrameTest::PressKeyInList(int key_code, int modifiers) {
   dialogtest::Settle(60);
   wxUIActionSimulator().Char(key_code, modifiers);
   dialogtest::Settle(150);
+}
+
+void MainFrameTest::LoadUrls(const std::vector<std::pair<std::string, std::string>>& urls) {
+  std::string xml = "<?xml version=\"1.0\"?>\n<setting><url>\n";
+  for (const auto& url : urls) xml += "<" + url.first + ">" + url.second + "</" + url.first + ">\n";
+  xml += "</url></setting>\n";
+  const std::string file = testsupport::MakeScratchDir("options") + "/option.cfg";
+  testsupport::WriteWholeFile(file, xml);
+  ASSERT_TRUE(DomainOption().Load(wxString::FromUTF8(file)));
 }
 
 size_t MainFrameTest::LogSize() {

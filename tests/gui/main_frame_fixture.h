@@ -75,6 +75,19 @@ class NotificationRecorder : public CjxObserver {
   std::vector<std::pair<int, int>> seen_;
 };
 
+// "xdg-open" on the PATH writes what it was asked to open into a file.
+class OpenerStandIn {
+ public:
+  OpenerStandIn();
+  ~OpenerStandIn();
+  // What was opened so far, waiting a moment for the launcher to run.
+  std::string Opened() const;
+
+ private:
+  std::string record_;
+  std::string old_path_;
+};
+
 class MainFrameTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -98,6 +111,9 @@ class MainFrameTest : public testing::Test {
   // The run log's lines after `offset` bytes, without their time stamps.
   static std::vector<std::string> LogEntriesSince(size_t offset);
   static size_t LogSize();
+  // Loads an option file whose URL table holds these entries (element name
+  // -> address), as the program loads its own at start-up.
+  static void LoadUrls(const std::vector<std::pair<std::string, std::string>>& urls);
   // The files directly in `folder` (plain bytes), sorted.
   static std::vector<std::string> FilesIn(const std::string& folder);
 

@@ -8,7 +8,10 @@ long WindowShape::SkinnedFrameStyle() {
 }
 
 bool WindowShape::SetRoundedRect(wxTopLevelWindow* window, double radius) {
-  const wxSize size = window->GetSize();
+  return SetRoundedRect(window, window->GetSize(), radius);
+}
+
+bool WindowShape::SetRoundedRect(wxTopLevelWindow* window, const wxSize& size, double radius) {
   wxGraphicsPath path = wxGraphicsRenderer::GetDefaultRenderer()->CreatePath();
   path.AddRoundedRectangle(0, 0, size.x, size.y, radius);
   return window->SetShape(path);

@@ -16,6 +16,8 @@ class WindowShape {
   // Cuts `window` to a rectangle of its size with corners of `radius` pixels.
   // Returns false when the platform cannot shape windows.
   static bool SetRoundedRect(wxTopLevelWindow* window, double radius);
+  // The same for a rounded rectangle of `size` at the window's origin.
+  static bool SetRoundedRect(wxTopLevelWindow* window, const wxSize& size, double radius);
 };
 
 #endif

@@ -1,0 +1,43 @@
+// Following the pointer while a pop-up menu is open.  An open GTK menu
+// grabs the pointer, so the window that opened it sees no motion and no
+// clicks until it closes.  This shows the menu the toolkit's usual way and,
+// while it is open, reads the pointer position every few milliseconds and
+// reports each new one; the caller may then have the menu closed.  It also
+// tells where a click outside the menu closed it, since GTK keeps that
+// click from the window under the pointer.
+#ifndef TARNLY_WINDOW_BASE_GTK_MENU_POINTER_WATCH_H
+#define TARNLY_WINDOW_BASE_GTK_MENU_POINTER_WATCH_H
+
+#include <functional>
+
+#include <wx/gdicmn.h>
+
+class wxMenu;
+class wxWindow;
+
+class MenuPointerWatch {
+ public:
+  // Told each new pointer position (screen coordinates) while the menu is
+  // open; true closes the menu.
+  using MoveHandler = std::function<bool(const wxPoint& screen)>;
+  // Told once when the menu has closed.  On GTK the command of a chosen item
+  // runs before PopupMenu returns (a modal dialog it shows included), so
+  // whatever marks the menu as open is undone here, not after returning.
+  using CloseHandler = std::function<void()>;
+
+  virtual ~MenuPointerWatch() = default;
+
+  // Opens `menu` at `pos` (client coordinates of `window`) and returns once
+  // it has closed and a chosen item's command has run.  The pointer is
+  // reported only once it has moved from where it was when the menu opened,
+  // and only while the menu is open.  Returns the screen position of the
+  // click outside the menu that closed it, or wxDefaultPosition when it
+  // closed otherwise (item chosen, Esc, closed by `on_move`).
+  static wxPoint PopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& pos,
+                           const MoveHandler& on_move, const CloseHandler& on_close);
+
+  // How often the pointer is read while a menu is open.
+  static constexpr int kPollMs = 20;
+};
+
+#endif
