@@ -138,14 +138,14 @@ void DomainConversionRun::WorkerLoop(int worker_index) {
       FinishPage(0, opened == PDF_ERR_CANCELLED ? PDF_ERR_INTERNAL : opened, PageNote{0, 0, 0});
       return;
     }
-    ConvertPages(worker_index, context.Get(), &document);
+    ConvertPages(worker_index, &document);
   } catch (const std::exception&) {
     FinishPage(0, PDF_ERR_INTERNAL, PageNote{0, 0, 0});
   }
 }
 
-void DomainConversionRun::ConvertPages(int worker_index, fz_context* ctx, DomainPdfDocument* document) {
-  DomainPixmapPtr storage(nullptr, DomainPixmapDeleter{ctx});
+void DomainConversionRun::ConvertPages(int worker_index, DomainPdfDocument* document) {
+  std::vector<unsigned char> storage;
   int page = 0;
   while (TakeNextPage(&page)) {
     int result = PDF_ERR_INTERNAL;
@@ -169,7 +169,7 @@ bool DomainConversionRun::TakeNextPage(int* page) {
 }
 
 int DomainConversionRun::ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie,
-                                     DomainPixmapPtr* storage, PageNote* note) {
+                                     std::vector<unsigned char>* storage, PageNote* note) {
   DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{nullptr});
   double zoom_used = 0;
   const int rendered = document->RenderPage(page - 1, request_.dpi / 72.0, cookie, &pixmap, storage, &zoom_used);
@@ -186,8 +186,11 @@ int DomainConversionRun::ConvertPage(DomainPdfDocument* document, int page, fz_c
   }
   fz_pixmap* pix = pixmap.get();
   fz_context* ctx = pixmap.get_deleter().ctx;
-  const DomainRgbView view{fz_pixmap_samples(ctx, pix), fz_pixmap_width(ctx, pix), fz_pixmap_height(ctx, pix),
-                           fz_pixmap_stride(ctx, pix), dpi};
+  DomainRgbView view{fz_pixmap_samples(ctx, pix), fz_pixmap_width(ctx, pix), fz_pixmap_height(ctx, pix),
+                     fz_pixmap_stride(ctx, pix), dpi};
+  // Drawn into the worker's storage, every row after a spare byte: the PNG
+  // encoder works in place there instead of copying the page.
+  if (fz_pixmap_samples(ctx, pix) == storage->data() + 1) view.png_stream = storage->data();
   const std::string name = ImageFileName(request_.source_utf8, page, page_count_, encoder_->Extension());
   DomainAtomicOutputFile file(request_.output_dir_utf8 + "/" + name);
   if (!file.Create()) return PDF_ERR_WRITE;

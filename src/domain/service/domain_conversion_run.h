@@ -81,9 +81,9 @@ class DomainConversionRun {
   void StartWorkers(int count);
   void WorkerLoop(int worker_index);
   // The worker's share of the pages, on its own open document.
-  void ConvertPages(int worker_index, fz_context* ctx, DomainPdfDocument* document);
+  void ConvertPages(int worker_index, DomainPdfDocument* document);
   bool TakeNextPage(int* page);
-  int ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie, DomainPixmapPtr* storage,
+  int ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie, std::vector<unsigned char>* storage,
                   PageNote* note);
   void FinishPage(int page, int result, const PageNote& note);
   int ReportUntilDone();

@@ -15,6 +15,10 @@ struct DomainRgbView {
   int height;
   std::ptrdiff_t stride;
   int dpi;  // stored in the file's resolution fields
+  // When every row has one spare byte before it (stride = 3 * width + 1):
+  // the first of those bytes, where the PNG encoder builds its data stream
+  // in place, changing the pixels.  Null otherwise.
+  unsigned char* png_stream = nullptr;
 
   const unsigned char* Row(int y) const { return pixels + y * stride; }
 };

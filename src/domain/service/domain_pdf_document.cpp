@@ -112,23 +112,26 @@ double DomainPdfDocument::CappedZoom(double zoom, double width_pt, double height
 
 // A pixmap for `box`; with `storage`, one that borrows its samples so that
 // a worker renders page after page into the same memory instead of mapping
-// and faulting in fresh pages for every one.
-fz_pixmap* DomainPdfDocument::NewPixmap(const fz_irect& box, fz_pixmap** storage) {
+// and faulting in fresh pages for every one.  Its rows are laid out as a
+// PNG data stream wants them: one spare byte before each row.
+fz_pixmap* DomainPdfDocument::NewPixmap(const fz_irect& box, std::vector<unsigned char>* storage) {
   fz_colorspace* rgb = fz_device_rgb(ctx_);
   if (storage == nullptr) return fz_new_pixmap_with_bbox(ctx_, rgb, box, nullptr, 0);
-  const size_t needed = static_cast<size_t>(box.x1 - box.x0) * static_cast<size_t>(box.y1 - box.y0) * 3;
-  const size_t held = *storage == nullptr ? 0
-                                          : static_cast<size_t>(fz_pixmap_width(ctx_, *storage)) *
-                                                static_cast<size_t>(fz_pixmap_height(ctx_, *storage)) * 3;
-  if (held < needed) {
-    fz_drop_pixmap(ctx_, *storage);
-    *storage = nullptr;
-    *storage = fz_new_pixmap(ctx_, rgb, box.x1 - box.x0, box.y1 - box.y0, nullptr, 0);
-  }
-  return fz_new_pixmap_with_bbox_and_data(ctx_, rgb, box, nullptr, 0, fz_pixmap_samples(ctx_, *storage));
+  const int width = box.x1 - box.x0;
+  const int height = box.y1 - box.y0;
+  const size_t stride = static_cast<size_t>(width) * 3 + 1;
+  const size_t needed = stride * static_cast<size_t>(height);
+  if (storage->size() < needed) storage->resize(needed);
+  fz_pixmap* pixmap = fz_new_pixmap_with_data(ctx_, rgb, width, height, nullptr, 0, static_cast<int>(stride),
+                                              storage->data() + 1);
+  pixmap->x = box.x0;
+  pixmap->y = box.y0;
+  return pixmap;
 }
 
-fz_pixmap* DomainPdfDocument::RenderOrThrow(fz_page* page, double zoom, fz_cookie* cookie, fz_pixmap** storage,
+
+fz_pixmap* DomainPdfDocument::RenderOrThrow(fz_page* page, double zoom, fz_cookie* cookie,
+                                            std::vector<unsigned char>* storage,
                                             double* zoom_used) {
   fz_pixmap* pixmap = nullptr;
   fz_device* device = nullptr;
@@ -158,7 +161,7 @@ fz_pixmap* DomainPdfDocument::RenderOrThrow(fz_page* page, double zoom, fz_cooki
 }
 
 int DomainPdfDocument::RenderPage(int page_index, double zoom, fz_cookie* cookie, DomainPixmapPtr* out,
-                                  DomainPixmapPtr* storage, double* zoom_used) {
+                                  std::vector<unsigned char>* storage, double* zoom_used) {
   if (doc_ == nullptr || page_index < 0 || page_index >= page_count_ || zoom <= 0) {
     return PDF_ERR_RENDER;
   }
@@ -171,15 +174,12 @@ int DomainPdfDocument::RenderPage(int page_index, double zoom, fz_cookie* cookie
   fz_catch(ctx_) return ResultForCaught(ctx_, PDF_ERR_PAGE_TREE);
 
   fz_pixmap* pixmap = nullptr;
-  fz_pixmap* held = storage != nullptr ? storage->release() : nullptr;
   int result = PDF_OK;
   fz_var(pixmap);
-  fz_var(held);
   fz_var(result);
-  fz_try(ctx_) pixmap = RenderOrThrow(page, zoom, cookie, storage != nullptr ? &held : nullptr, zoom_used);
+  fz_try(ctx_) pixmap = RenderOrThrow(page, zoom, cookie, storage, zoom_used);
   fz_always(ctx_) fz_drop_page(ctx_, page);
   fz_catch(ctx_) result = ResultForCaught(ctx_, PDF_ERR_RENDER);
-  if (storage != nullptr) *storage = DomainPixmapPtr(held, DomainPixmapDeleter{ctx_});
   if (result == PDF_OK && cookie != nullptr && cookie->abort) result = PDF_ERR_CANCELLED;
   if (result != PDF_OK) {
     fz_drop_pixmap(ctx_, pixmap);

@@ -4,6 +4,7 @@
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_PDF_DOCUMENT_H
 
 #include <memory>
+#include <vector>
 #include <string>
 
 extern "C" {
@@ -46,11 +47,12 @@ class DomainPdfDocument {
   // page cannot be loaded from the page tree, PDF_ERR_RENDER when its
   // contents cannot be drawn, or PDF_ERR_INTERNAL.  `cookie` may be null.
   // With `storage`, the pixels are drawn into memory that `storage` keeps
-  // (and grows) from call to call; `out` then borrows it and must be
-  // released before `storage`.  With `zoom_used`, it receives the zoom the
-  // page was rendered at.
+  // (and grows) from call to call, every row after one spare byte (so the
+  // bytes from storage[0] on are laid out as a PNG data stream); `out` then
+  // borrows it and must be released before `storage`.  With `zoom_used`, it
+  // receives the zoom the page was rendered at.
   int RenderPage(int page_index, double zoom, fz_cookie* cookie, DomainPixmapPtr* out,
-                 DomainPixmapPtr* storage = nullptr, double* zoom_used = nullptr);
+                 std::vector<unsigned char>* storage = nullptr, double* zoom_used = nullptr);
 
   // `zoom` lowered so that a page of that size stays within the caps; a
   // lowered zoom is a whole number of dots per inch (zoom * 72), so that
@@ -59,8 +61,8 @@ class DomainPdfDocument {
 
  private:
   int ClassifyByContents(const std::string& path_utf8) const;
-  fz_pixmap* NewPixmap(const fz_irect& box, fz_pixmap** storage);
-  fz_pixmap* RenderOrThrow(fz_page* page, double zoom, fz_cookie* cookie, fz_pixmap** storage,
+  fz_pixmap* NewPixmap(const fz_irect& box, std::vector<unsigned char>* storage);
+  fz_pixmap* RenderOrThrow(fz_page* page, double zoom, fz_cookie* cookie, std::vector<unsigned char>* storage,
                            double* zoom_used);
 
   fz_context* ctx_;

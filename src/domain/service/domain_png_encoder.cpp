@@ -1,23 +1,27 @@
 #include "domain/service/domain_png_encoder.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
-// The PNG container is written here directly and the pixels are deflated
-// with zlib in large pieces: libpng's row-by-row path costs more than the
-// compression itself at the fast settings used for page images.
+// The PNG container is written here directly and the filtered pixels are
+// deflated in one call with libdeflate: measured on rendered pages it is
+// both faster and tighter than zlib, and libpng's row-by-row path cost more
+// than the compression itself.
 namespace {
 
-// Level 1 with the "Up" filter: measured on rendered pages, higher levels
-// and adaptive filtering save under 10% of the size at twice the time.
-constexpr int kZlibLevel = 1;
+// Level 4: files about as small as zlib's default level gives, at less time
+// than zlib's fastest level took (docs/performance.md has the figures).
+constexpr int kDeflateLevel = 5;
+constexpr unsigned char kFilterNone = 0;
 constexpr unsigned char kFilterUp = 2;
-constexpr size_t kChunkBytes = 256 * 1024;
+// A row is filtered with Up only when that makes its values much smaller.
+// Unfiltered rows of text compress better (the same glyph rows recur all
+// over the page), while on pictures and blank rows Up wins by far.
+constexpr unsigned kUpAdvantage = 4;
 
 void PutBe32(unsigned char* out, std::uint32_t value) {
   out[0] = static_cast<unsigned char>(value >> 24);
@@ -30,10 +34,10 @@ bool WriteChunk(FILE* file, const char type[4], const unsigned char* data, size_
   unsigned char header[8];
   PutBe32(header, static_cast<std::uint32_t>(length));
   std::memcpy(header + 4, type, 4);
-  uLong crc = crc32(0L, header + 4, 4);
-  if (length > 0) crc = crc32(crc, data, static_cast<uInt>(length));
+  std::uint32_t crc = libdeflate_crc32(0, header + 4, 4);
+  if (length > 0) crc = libdeflate_crc32(crc, data, length);
   unsigned char trailer[4];
-  PutBe32(trailer, static_cast<std::uint32_t>(crc));
+  PutBe32(trailer, crc);
   return std::fwrite(header, 1, 8, file) == 8 &&
          (length == 0 || std::fwrite(data, 1, length, file) == length) &&
          std::fwrite(trailer, 1, 4, file) == 4;
@@ -58,91 +62,97 @@ bool WriteHeader(FILE* file, const DomainRgbView& image) {
          WriteChunk(file, "pHYs", phys, sizeof phys);
 }
 
-// Per-thread deflate state and buffers, kept from page to page: setting up
-// zlib's window and hash tables afresh for every page costs page faults.
-struct DeflateScratch {
-  z_stream stream;
-  bool initialised = false;
+// Per-thread compressor and buffers, kept from page to page.
+struct PngScratch {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(kDeflateLevel);
+  std::vector<unsigned char> filtered;  // for images without room for filter bytes
   std::vector<unsigned char> out;
-  std::vector<unsigned char> batch;
 
-  DeflateScratch() { std::memset(&stream, 0, sizeof stream); }
-  ~DeflateScratch() {
-    if (initialised) deflateEnd(&stream);
-  }
-  bool Start() {
-    if (initialised) return deflateReset(&stream) == Z_OK;
-    initialised = deflateInit(&stream, kZlibLevel) == Z_OK;
-    return initialised;
-  }
+  PngScratch() = default;
+  PngScratch(const PngScratch&) = delete;
+  PngScratch& operator=(const PngScratch&) = delete;
+  ~PngScratch() { libdeflate_free_compressor(compressor); }
 };
 
-DeflateScratch& ThreadScratch() {
-  thread_local DeflateScratch scratch;
+PngScratch& ThreadScratch() {
+  thread_local PngScratch scratch;
   return scratch;
 }
 
-// Streams filtered rows through zlib and writes the output as IDAT chunks.
-class IdatWriter {
- public:
-  IdatWriter(FILE* file, DeflateScratch* scratch) : file_(file), scratch_(scratch), ok_(scratch->Start()) {
-    scratch_->out.resize(kChunkBytes);
+// How far from zero the bytes of a row are, read as signed values, left as
+// they are and filtered with Up: the smaller, the better the row packs.
+// One pass over both rows; the loop is plain enough to be vectorised.
+void FilterCosts(const unsigned char* row, const unsigned char* above, size_t length, unsigned* none,
+                 unsigned* up) {
+  unsigned none_sum = 0;
+  unsigned up_sum = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const int value = static_cast<signed char>(row[i]);
+    const int difference = static_cast<signed char>(static_cast<unsigned char>(row[i] - above[i]));
+    none_sum += static_cast<unsigned>(value < 0 ? -value : value);
+    up_sum += static_cast<unsigned>(difference < 0 ? -difference : difference);
   }
+  *none = none_sum;
+  *up = up_sum;
+}
 
-  bool Add(const unsigned char* data, size_t length) { return Pump(data, length, Z_NO_FLUSH); }
-  bool Finish() { return Pump(nullptr, 0, Z_FINISH); }
-
- private:
-  bool Pump(const unsigned char* data, size_t length, int flush) {
-    if (!ok_) return false;
-    z_stream& stream = scratch_->stream;
-    std::vector<unsigned char>& out = scratch_->out;
-    stream.next_in = const_cast<Bytef*>(data);
-    stream.avail_in = static_cast<uInt>(length);
-    for (;;) {
-      stream.next_out = out.data();
-      stream.avail_out = static_cast<uInt>(out.size());
-      const int status = deflate(&stream, flush);
-      if (status == Z_STREAM_ERROR) return ok_ = false;
-      const size_t produced = out.size() - stream.avail_out;
-      if (produced > 0 && !WriteChunk(file_, "IDAT", out.data(), produced)) return ok_ = false;
-      if (flush == Z_FINISH ? status == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out > 0) {
-        return true;
-      }
+// Filters the rows of `stream` in place: every row of `row_bytes` pixels
+// bytes is preceded by the byte that receives its filter type.  The last
+// row goes first, so each row is compared with the row above as rendered.
+void FilterInPlace(unsigned char* stream, int height, size_t row_bytes) {
+  const size_t stride = row_bytes + 1;
+  for (int y = height - 1; y >= 0; --y) {
+    unsigned char* row = stream + static_cast<size_t>(y) * stride + 1;
+    row[-1] = kFilterNone;
+    if (y == 0) continue;
+    const unsigned char* above = row - stride;
+    if (std::memcmp(row, above, row_bytes) == 0) {
+      // A repeated row (most often blank): Up makes it all zeros.
+      row[-1] = kFilterUp;
+      std::memset(row, 0, row_bytes);
+      continue;
     }
+    unsigned none = 0;
+    unsigned up = 0;
+    FilterCosts(row, above, row_bytes, &none, &up);
+    if (up * kUpAdvantage >= none) continue;
+    row[-1] = kFilterUp;
+    for (size_t i = 0; i < row_bytes; ++i) row[i] = static_cast<unsigned char>(row[i] - above[i]);
   }
+}
 
-  FILE* file_;
-  DeflateScratch* scratch_;
-  bool ok_;
-};
+// The PNG data stream of `image`: in place where every row has a spare byte
+// before it (the image may be changed), else in a copy.
+unsigned char* FilteredStream(const DomainRgbView& image, PngScratch* scratch) {
+  const size_t row_bytes = static_cast<size_t>(image.width) * 3;
+  unsigned char* stream = image.png_stream;
+  if (stream == nullptr || image.stride != static_cast<std::ptrdiff_t>(row_bytes + 1)) {
+    scratch->filtered.resize((row_bytes + 1) * static_cast<size_t>(image.height));
+    stream = scratch->filtered.data();
+    for (int y = 0; y < image.height; ++y)
+      std::memcpy(stream + static_cast<size_t>(y) * (row_bytes + 1) + 1, image.Row(y), row_bytes);
+  }
+  FilterInPlace(stream, image.height, row_bytes);
+  return stream;
+}
 
 bool WritePixels(FILE* file, const DomainRgbView& image) {
-  const size_t row_bytes = static_cast<size_t>(image.width) * 3;
-  // Rows are filtered into a batch so zlib is called with large inputs.
-  const size_t rows_per_batch = std::max<size_t>(1, kChunkBytes / (row_bytes + 1));
-  DeflateScratch& scratch = ThreadScratch();
-  std::vector<unsigned char>& batch = scratch.batch;
-  batch.resize((row_bytes + 1) * rows_per_batch);
-  IdatWriter idat(file, &scratch);
-  size_t used = 0;
-  for (int y = 0; y < image.height; ++y) {
-    unsigned char* out = batch.data() + used;
-    const unsigned char* row = image.Row(y);
-    out[0] = kFilterUp;
-    if (y == 0) {
-      std::memcpy(out + 1, row, row_bytes);
-    } else {
-      const unsigned char* above = image.Row(y - 1);
-      for (size_t i = 0; i < row_bytes; ++i) out[1 + i] = static_cast<unsigned char>(row[i] - above[i]);
-    }
-    used += row_bytes + 1;
-    if (used == batch.size()) {
-      if (!idat.Add(batch.data(), used)) return false;
-      used = 0;
-    }
+  PngScratch& scratch = ThreadScratch();
+  if (scratch.compressor == nullptr) return false;
+  const size_t length = (static_cast<size_t>(image.width) * 3 + 1) * static_cast<size_t>(image.height);
+  const unsigned char* stream = FilteredStream(image, &scratch);
+  // Pages shrink to a fraction of their pixels: half their size is room
+  // enough nearly always, and the worst case is tried only when it is not.
+  scratch.out.resize(length / 2 + 1024);
+  size_t compressed = libdeflate_zlib_compress(scratch.compressor, stream, length, scratch.out.data(),
+                                               scratch.out.size());
+  if (compressed == 0) {
+    scratch.out.resize(libdeflate_zlib_compress_bound(scratch.compressor, length));
+    compressed = libdeflate_zlib_compress(scratch.compressor, stream, length, scratch.out.data(),
+                                          scratch.out.size());
+    if (compressed == 0) return false;
   }
-  return idat.Add(batch.data(), used) && idat.Finish();
+  return WriteChunk(file, "IDAT", scratch.out.data(), compressed);
 }
 
 }  // namespace
