@@ -65,7 +65,7 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
                           const wxSize& size, long style) {
   if (!ZqPieceWindow::Create(parent, background, id, pos, size, style, wxASCII_STR(wxPanelNameStr))) return false;
   grid_ = new XyGrid(this, kGridId, wxPoint(0, 0), wxSize(size.x, size.y - 2), wxWANTS_CHARS);
-  ConfigureGrid();
+  StyleGrid(grid_);
 
   Bind(wxEventTypeTag<DhGridCellRenderCommandEvent>(EVT_CELL_RENDER), &SelectWindow::OnCellRenderEvent, this);
   Bind(wxEventTypeTag<wxCommandEvent>(EVT_FILES_LOADED), &SelectWindow::OnFilesLoaded, this);
@@ -86,29 +86,29 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   return true;
 }
 
-void SelectWindow::ConfigureGrid() {
-  grid_->CreateGrid(0, 0);
-  grid_->SetColLabelSize(20);
-  grid_->SetRowLabelSize(20);
-  grid_->SetScrollLineX(1);
-  grid_->SetLabelFont(grid_->GetDefaultCellFont());
-  grid_->SetSelectionMode(wxGrid::wxGridSelectRows);
-  grid_->SetDefaultRowSize(30, false);
-  grid_->SetLabelBackgroundColour(kTitleColour);
-  grid_->EnableEditing(true);
-  grid_->SetCellHighlightPenWidth(0);
-  grid_->SetGridLineColour(kTitleColour);
-  grid_->DisableDragGridSize();
-  grid_->DisableDragRowSize();
-  grid_->UseNativeColHeader(true);
+void SelectWindow::StyleGrid(XyGrid* grid) {
+  grid->CreateGrid(0, 0);
+  grid->SetColLabelSize(20);
+  grid->SetRowLabelSize(20);
+  grid->SetScrollLineX(1);
+  grid->SetLabelFont(grid->GetDefaultCellFont());
+  grid->SetSelectionMode(wxGrid::wxGridSelectRows);
+  grid->SetDefaultRowSize(30, false);
+  grid->SetLabelBackgroundColour(kTitleColour);
+  grid->EnableEditing(true);
+  grid->SetCellHighlightPenWidth(0);
+  grid->SetGridLineColour(kTitleColour);
+  grid->DisableDragGridSize();
+  grid->DisableDragRowSize();
+  grid->UseNativeColHeader(true);
   // Texts sit in the middle of the row's height, and a text too long for
   // its cell ends in "..." rather than being cut.
-  grid_->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+  grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
   // Selected rows stay readable also while the list has no focus, when the
   // toolkit draws them on a light grey: dark text on a light blue.
-  grid_->SetSelectionBackground(kSelectionColour);
-  grid_->SetSelectionForeground(*wxBLACK);
-  grid_->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
+  grid->SetSelectionBackground(kSelectionColour);
+  grid->SetSelectionForeground(*wxBLACK);
+  grid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
 }
 
 void SelectWindow::SetDriver(DomainConvert* driver) {

@@ -99,6 +99,9 @@ class SelectWindow : public ZqPieceWindow {
   bool IsConverting() const { return converting_; }
   bool IsBusy() const { return IsLoading() || IsConverting(); }
   XyGrid* GetGrid() const { return grid_; }
+  // Gives an empty grid the list's look and behaviour (titles, rows,
+  // selection, colours).
+  static void StyleGrid(XyGrid* grid);
   // Where the file and folder dialogs open: the last source folder while
   // it exists, else the documents folder.
   static wxString DialogStartFolder();
@@ -116,7 +119,7 @@ class SelectWindow : public ZqPieceWindow {
   void OnCellLeftClick(wxGridEvent& event);
   void OnCellChanging(wxGridEvent& event);
 
-  void ConfigureGrid();
+
   // Widens columns whose titles do not fit (after a title changed).
   void FitColumnsToTitles();
   // Starts a load of "|"-joined paths on a worker.

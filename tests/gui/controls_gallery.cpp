@@ -20,6 +20,7 @@
 #include "window/base/xy_grid.h"
 #include "window/base/zq_grid_cell_choice_renderer.h"
 #include "window/base/zq_grid_cell_renderer.h"
+#include "window/select_window.h"
 
 namespace controls_test {
 namespace {
@@ -396,19 +397,7 @@ void ControlsGallery::BuildOutput(ZqPieceWindow* pane) {
 // status look and the output type chooser shown in every row.
 void ControlsGallery::BuildGrid(ZqPieceWindow* card) {
   grid_ = new XyGrid(card, wxID_ANY, wxPoint(0, 0), wxSize(card->GetSize().x, 20 + 6 * 30 + 2));
-  grid_->CreateGrid(0, 0);
-  grid_->SetColLabelSize(20);
-  grid_->SetRowLabelSize(20);
-  grid_->SetScrollLineX(1);
-  grid_->SetLabelFont(grid_->GetDefaultCellFont());
-  grid_->SetSelectionMode(wxGrid::wxGridSelectRows);
-  grid_->SetDefaultRowSize(30);
-  grid_->SetLabelBackgroundColour(wxColour(232, 232, 232));
-  grid_->SetCellHighlightPenWidth(0);
-  grid_->SetGridLineColour(wxColour(232, 232, 232));
-  grid_->DisableDragGridSize();
-  grid_->DisableDragRowSize();
-  grid_->UseNativeColHeader(true);
+  SelectWindow::StyleGrid(grid_);
   const char* titles[] = {"File Name", "Size", "Total Pages", "Output Type", "Selected Page",
                           "Status"};
   // The file list's widths, a little wider where a title would be cut.
