@@ -19,6 +19,7 @@
 #include "domain/service/pdf_service.h"
 #include "window/base/face_config.h"
 #include "window/base/face_style.h"
+#include "window/base/gtk/stock_button_labels.h"
 #include "window/base/message_util.h"
 #include "window/base/title_window.h"
 #include "window/base/xy_grid.h"
@@ -436,6 +437,7 @@ void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
                      : wxString::Format(_("The password is not right (try %d of %d)."), attempt, kPasswordAttempts) +
                            "\n" + question;
     wxPasswordEntryDialog dialog(this, message, AppUtil::GetProductName());
+    StockButtonLabels::Translate(&dialog);
     if (dialog.ShowModal() != wxID_OK) break;
     const int pages = driver->CheckPassword(row.GetPath(), dialog.GetValue());
     if (pages > 0) {

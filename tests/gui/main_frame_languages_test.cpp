@@ -12,12 +12,18 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <wx/dcclient.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+#include <wx/timer.h>
 #include <wx/fontutil.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -30,6 +36,7 @@
 #include "common/file_util.h"
 #include "common/language_util.h"
 #include "common/platform_util.h"
+#include "domain/domain_events.h"
 #include "gui/dialog_test_util.h"
 #include "gui/screen_capture.h"
 #include "support/temp_home.h"
@@ -38,12 +45,17 @@
 #include "window/base/dh_static_text.h"
 #include "window/base/dh_word_button.h"
 #include "window/base/face_style.h"
+#include "window/base/message_util.h"
+#include "window/base/gtk/stock_button_labels.h"
 #include "window/base/xy_grid.h"
 #include "window/base/zl_menu_bar.h"
 #include "window/base/zl_menu_button.h"
 #include "window/base/zq_grid_cell_renderer.h"
+#include "window/about_dialog_base.h"
+#include "window/cjx_progress_dialog.h"
 #include "window/main_frame_raz2odavo.h"
 #include "window/output_window.h"
+#include "window/preference_dialog.h"
 #include "window/preview_window.h"
 #include "window/select_window.h"
 #include "window/zq_menu_bar.h"
@@ -334,6 +346,225 @@ TEST_F(MainFrameLanguagesTest, EveryLanguageFitsTheSkinAndDrawsWithTheMachinesFo
     const wxImage window = screencap::CaptureScreen(frame_->GetScreenRect());
     std::printf("[ PICTURE  ] %s\n",
                 dialogtest::SaveReviewPicture(window, std::string("languages/") + language.name + ".png").c_str());
+  }
+
+  // With rows: the column titles over the cells, a state in each status.
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "brochure.pdf", 3),
+                           testsupport::MakePdfInDir(source_dir_, "slides.pdf", 12)}));
+  const std::string gone = testsupport::MakePdfInDir(source_dir_, "moved-away.pdf", 2);
+  ASSERT_TRUE(DropAndWait({gone}));
+  std::remove(gone.c_str());
+  list_->ConvertRows({0, 2});
+  ASSERT_TRUE(WaitUntilIdle());
+  SelectRows({1});
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.name);
+    Choose(language.code);
+    for (const std::string& problem : FitProblems()) ADD_FAILURE() << problem;
+    const wxImage window = screencap::CaptureScreen(frame_->GetScreenRect());
+    std::printf("[ PICTURE  ] %s\n",
+                dialogtest::SaveReviewPicture(window, std::string("languages/") + language.name + "-list.png").c_str());
+  }
+}
+
+// Texts of static text controls below `top` that are wider or taller than
+// the control shows.
+std::vector<std::string> CutTexts(wxWindow* top) {
+  std::vector<std::string> cut;
+  for (wxWindow* child : top->GetChildren()) {
+    if (!child->IsShown()) continue;
+    if (dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<DhStaticText*>(child) != nullptr) {
+      wxClientDC dc(child);
+      dc.SetFont(child->GetFont());
+      wxCoord width = 0;
+      wxCoord height = 0;
+      dc.GetMultiLineTextExtent(child->GetLabel(), &width, &height);
+      if (width > child->GetSize().x || height > child->GetSize().y) cut.push_back(Utf8(child->GetLabel()));
+    }
+    for (const std::string& text : CutTexts(child)) cut.push_back(text);
+  }
+  return cut;
+}
+
+// A label as GTK writes it ("&Cancel" -> "_Cancel").
+std::string Gtk(const wxString& label) {
+  wxString gtk = label;
+  gtk.Replace("&", "_");
+  return Utf8(gtk);
+}
+
+template <typename Dialog>
+Dialog* ShownModal() {
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<Dialog*>(window);
+    if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen()) return dialog;
+  }
+  return nullptr;
+}
+
+// The GTK message box on the screen, if one is.
+GtkWidget* ShownMessageBox() {
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWidget* window = GTK_WIDGET(item->data);
+    if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) found = window;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+// What a GTK button shows ("_OK"; a stock item shows its id, "gtk-ok").
+std::string ButtonText(GtkWidget* button) {
+  const char* label = button != nullptr ? gtk_button_get_label(GTK_BUTTON(button)) : nullptr;
+  return label != nullptr ? label : "";
+}
+
+class LanguageDialogsTest : public MainFrameLanguagesTest {
+ protected:
+  void SetUp() override {
+    MainFrameLanguagesTest::SetUp();
+    // The dialogs are shown for real here.
+    dialogs_.Unregister();
+  }
+  void TearDown() override {
+    dialogs_.Register();
+    MainFrameLanguagesTest::TearDown();
+  }
+  // Shows every dialog of the program in the current language, checks that
+  // nothing is cut or overlaps, and returns their pictures.
+  std::vector<wxImage> ShowDialogs();
+  // Runs `show` (which shows a modal dialog and returns when it ended);
+  // once a dialog is on the screen, `act` looks at it and must end it.
+  static void WhileModal(const std::function<void()>& show, const std::function<void()>& act) {
+    bool acted = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (acted) return;
+      acted = true;
+      timer.Stop();
+      dialogtest::Settle(300);
+      act();
+    });
+    timer.Start(400);
+    show();
+    timer.Stop();
+    EXPECT_TRUE(acted);
+  }
+  std::vector<std::string> message_buttons_;  // of the message boxes shown
+  std::vector<std::string> password_buttons_;
+  void Check(wxWindow* dialog, const std::string& which) {
+    for (const std::string& problem : dialogtest::LayoutProblems(dialog)) ADD_FAILURE() << which << ": " << problem;
+    for (const std::string& text : CutTexts(dialog)) ADD_FAILURE() << which << ": \"" << text << "\" is cut";
+  }
+};
+
+std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
+  std::vector<wxImage> shots;
+  wxCommandEvent command;
+  WhileModal([&] { frame_->GetMenuBarPane()->OnAbout(command); },
+             [&] {
+               auto* about = ShownModal<AboutDialogBase>();
+               ASSERT_NE(about, nullptr);
+               Check(about, "about");
+               shots.push_back(screencap::CaptureScreen(about->GetScreenRect()));
+               about->EndModal(0);
+             });
+
+  WhileModal([&] { frame_->ShowPreferences(); },
+             [&] {
+               auto* preferences = ShownModal<PreferenceDialog>();
+               ASSERT_NE(preferences, nullptr);
+               for (size_t page = 0; page < preferences->GetPageContainer()->GetPageCount(); ++page) {
+                 preferences->GetPageContainer()->SetSelection(page);
+                 dialogtest::Settle(200);
+                 Check(preferences, "preferences");
+                 shots.push_back(screencap::CaptureScreen(preferences->GetScreenRect()));
+               }
+               preferences->EndModal(0);
+             });
+
+  // The update check as the menu shows it: asking, then the three outcomes
+  // as its worker reports them.
+  auto* update = new CjxProgressDialog;
+  update->Create(frame_, wxID_ANY, _("Check for Update"), wxDefaultPosition, wxSize(420, 170));
+  update->CentreOnScreen();
+  update->wxDialog::Show(true);  // shown without starting a check
+  auto shoot_update = [&](const std::string& state) {
+    dialogtest::Settle(300);
+    Check(update, "update check, " + state);
+    shots.push_back(screencap::CaptureScreen(update->GetScreenRect()));
+  };
+  shoot_update("connecting");
+  for (const wxString& version : {AppUtil::GetVersion(), wxString("9.0.0"), wxString()}) {
+    wxCommandEvent result(EVT_UPDATE_RESULT);
+    result.SetString(version);
+    update->ProcessWindowEvent(result);
+    shoot_update(Utf8(version));
+  }
+  update->Destroy();
+
+  WhileModal(
+      [&] {
+        wxPasswordEntryDialog ask(frame_,
+                                  wxString::Format(_("The password is not right (try %d of %d)."), 2, 3) + "\n" +
+                                      wxString::Format(_("\"%s\" is protected by a password.\nPassword:"), "annual-report.pdf"),
+                                  AppUtil::GetProductName());
+        StockButtonLabels::Translate(&ask);  // as the main window asks
+        ask.ShowModal();
+      },
+      [&] {
+        auto* ask = ShownModal<wxTextEntryDialog>();
+        ASSERT_NE(ask, nullptr);
+        Check(ask, "password");
+        for (int id : {wxID_OK, wxID_CANCEL})
+          password_buttons_.push_back(ButtonText(ask->FindWindow(id)->GetHandle()));
+        shots.push_back(screencap::CaptureScreen(ask->GetScreenRect()));
+        ask->EndModal(wxID_CANCEL);
+      });
+
+  // The toolkit's own message boxes, as the program shows them.
+  auto shoot_message = [&](const std::function<void()>& show) {
+    WhileModal(show, [&] {
+      GtkWidget* box = ShownMessageBox();
+      ASSERT_NE(box, nullptr);
+      GdkRectangle rect{0, 0, 0, 0};
+      gdk_window_get_frame_extents(gtk_widget_get_window(box), &rect);
+      shots.push_back(screencap::CaptureScreen(wxRect(rect.x, rect.y, rect.width, rect.height)));
+      message_buttons_.push_back(ButtonText(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK)));
+      if (GtkWidget* cancel = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_CANCEL))
+        message_buttons_.push_back(ButtonText(cancel));
+      gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    });
+  };
+  shoot_message([] { MessageUtil::Confirm(_("Are you sure you want to clear all the items from the list?")); });
+  shoot_message([] {
+    MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\nannual-report.pdf");
+  });
+  return shots;
+}
+
+TEST_F(LanguageDialogsTest, EveryDialogFitsItsTextsInEveryLanguage) {
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.name);
+    Choose(language.code);
+    message_buttons_.clear();
+    password_buttons_.clear();
+    const std::vector<wxImage> shots = ShowDialogs();
+    ASSERT_EQ(shots.size(), 10u);
+    // The buttons GTK would label from its own stock read the interface's
+    // language too: OK, Cancel; OK.
+    const std::vector<std::string> expected = {Gtk(wxGetStockLabel(wxID_OK)), Gtk(wxGetStockLabel(wxID_CANCEL))};
+    EXPECT_EQ(password_buttons_, expected);
+    EXPECT_EQ(message_buttons_, (std::vector<std::string>{expected[0], expected[1], expected[0]}));
+    if (language.code != LanguageUtil::kEnglish) {
+      EXPECT_NE(expected[1], "_Cancel");
+    }
+    const std::string name = language.name;
+    if (name == "de" || name == "ja") {
+      std::printf("[ PICTURE  ] %s\n",
+                  dialogtest::SaveReviewPicture(dialogtest::Tile(shots, 3), "languages/dialogs-" + name + ".png").c_str());
+    }
   }
 }
 
