@@ -4,7 +4,6 @@
 
 #include <wx/event.h>
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
