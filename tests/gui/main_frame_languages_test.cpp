@@ -29,7 +29,6 @@
 #include <wx/settings.h>
 #include <wx/stockitem.h>
 #include <wx/tokenzr.h>
-#include <wx/tooltip.h>
 #include <wx/translation.h>
 
 #include "common/app_util.h"
@@ -500,7 +499,7 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
     wxCommandEvent result(EVT_UPDATE_RESULT);
     result.SetString(version);
     update->ProcessWindowEvent(result);
-    shoot_update(Utf8(version));
+    shoot_update(version.empty() ? "failed" : Utf8(version));
   }
   update->Destroy();
 
