@@ -60,4 +60,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://corvane.example/tarnly")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates, xdg-utils")
+# Chinese and Japanese characters, and the toolkit's translated dialog buttons.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, wx3.2-i18n")
 include(CPack)

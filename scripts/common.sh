@@ -11,11 +11,15 @@ BUILD_PACKAGES=(
   libjpeg-dev libpng-dev libtiff-dev libgif-dev libimagequant-dev libdeflate-dev
   libcurl4-openssl-dev libxml2-dev libexpat1-dev ca-certificates
   librsvg2-bin gettext
-  # Not for building: the language menu names Chinese and Japanese in their
-  # own scripts, which need a font that has them.
-  fonts-wqy-microhei
+  # Not for building: the interface in Chinese and Japanese needs a font
+  # that has their characters, and the toolkit's own dialog buttons (OK,
+  # Cancel) take their translations from wx3.2-i18n.
+  fonts-wqy-microhei wx3.2-i18n
 )
-TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 xdotool desktop-file-utils dpkg-dev tinyproxy-bin openssl)
+# locales: localedef makes a German locale for the test of numbers under a
+# German desktop (a fresh Debian has only C.UTF-8).
+TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 xdotool desktop-file-utils dpkg-dev tinyproxy-bin openssl
+  locales)
 
 install_packages() {
   local missing=()

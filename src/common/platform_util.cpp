@@ -1,5 +1,7 @@
 #include "common/platform_util.h"
 
+#include <clocale>
+
 #include <wx/filename.h>
 #include <wx/strconv.h>
 #include <wx/stdpaths.h>
@@ -50,3 +52,5 @@ wxString PlatformUtil::GetSystemLanguageName() {
   }
   return wxString();
 }
+
+void PlatformUtil::KeepNumbersInCFormat() { std::setlocale(LC_NUMERIC, "C"); }

@@ -28,6 +28,10 @@ class PlatformUtil {
   // the C library would (LC_ALL, LC_MESSAGES, LANG) but without needing
   // that locale to be installed; empty for "C", "POSIX" or nothing set.
   static wxString GetSystemLanguageName();
+  // Numbers keep one format ("1.5KB" in the size column, the run log)
+  // whatever the desktop's locale, which the toolkit takes at start-up for
+  // everything else.  Call after the toolkit started.
+  static void KeepNumbersInCFormat();
 };
 
 #endif

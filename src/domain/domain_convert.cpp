@@ -4,7 +4,6 @@
 
 #include <wx/event.h>
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
@@ -122,9 +121,12 @@ bool DomainConvert::StartTask(std::unique_ptr<DomainTaskRecord> record, TaskKind
 }
 
 int DomainConvert::RunConversion(std::unique_ptr<DomainTaskRecord> record) {
-  LogEntry(_("Begin"), wxString(), 0);
+  // The log reads the same whatever the interface language; and a worker
+  // never looks into the translations, which the interface thread replaces
+  // when the user switches language.
+  LogEntry("Begin", wxString(), 0);
   const int converted = Convert(*record);
-  LogEntry(_("Finish"), wxString(), 0);
+  LogEntry("Finish", wxString(), 0);
   record.reset();
   return converted;
 }

@@ -1,11 +1,16 @@
 #include "domain/domain_source_types.h"
 
+#include <wx/translation.h>
+
 namespace {
-const char kFileFilter[] = "PDF files(*.pdf)|*.pdf;";
+const char kFilterPatterns[] = "*.pdf;";
 const char kExtensionList[] = ";pdf;";
+
+// Marked for the catalogs only: the windows translate it where they show it.
+wxString FilterDescription() { return wxTRANSLATE("PDF files(*.pdf)"); }
 }  // namespace
 
-wxString DomainSourceTypes::GetFileFilter() { return kFileFilter; }
+wxString DomainSourceTypes::GetFileFilter() { return FilterDescription() + "|" + kFilterPatterns; }
 
 wxString DomainSourceTypes::GetFilterDescription() { return GetFileFilter().BeforeFirst('|'); }
 

@@ -1,11 +1,11 @@
 #include "window/main_app.h"
 
-#include <clocale>
 #include <cstdio>
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 
 #include "common/app_util.h"
 #include "common/platform_util.h"
@@ -20,9 +20,7 @@ wxIMPLEMENT_APP(MainApp);
 bool MainApp::OnInit() {
   // Before any file name is read: names that are not UTF-8 stay usable.
   PlatformUtil::KeepFileNameBytes();
-  // The toolkit took the desktop's locale; numbers in sizes, names and the
-  // run log keep one format whatever it is.
-  std::setlocale(LC_NUMERIC, "C");
+  PlatformUtil::KeepNumbersInCFormat();
   TheConfig() = new DomainConfig(AppUtil::GetSettingsFile());
 
   DomainOption option;
@@ -41,8 +39,10 @@ bool MainApp::OnInit() {
   // loaded and the toolkit skips OnExit.
   if (frame == nullptr) return false;
   if (!frame->Create(kMainFrameId, AppUtil::GetProductName())) {
-    const wxString problem = "The main window could not be made from the theme " + AppUtil::GetThemeArchive() +
-                             ".\nPlease install the program again.";
+    // The frame read the language first, so the message is in the user's.
+    const wxString problem =
+        wxString::Format(_("The main window could not be made from the theme %s.\nPlease install the program again."),
+                         AppUtil::GetThemeArchive());
     std::fprintf(stderr, "%s: %s\n", AppUtil::GetProductName().utf8_str().data(), problem.utf8_str().data());
     MessageUtil::Inform(problem);
     if (frame->GetHandle() != nullptr)

@@ -2,6 +2,7 @@
 
 #include <wx/accel.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/textdlg.h>
@@ -18,6 +19,7 @@
 #include "domain/service/pdf_service.h"
 #include "window/base/face_config.h"
 #include "window/base/face_style.h"
+#include "window/base/gtk/stock_button_labels.h"
 #include "window/base/message_util.h"
 #include "window/base/title_window.h"
 #include "window/base/xy_grid.h"
@@ -246,8 +248,11 @@ void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {
   menu_bar_->Relabel();
   page_range_window_->Relabel();
   output_window_->Relabel();
+  // The page field's tool tip and the rows' states follow too.
+  preview_window_->Relabel();
   PrepareGuideIcons();
   SetColumnLabels(_("Output Type"));
+  select_window_->RelabelStatusCells();
   select_window_->Refresh(false);
 }
 
@@ -264,44 +269,53 @@ void MainFrameRAZ2ODAVO::PrepareGuideIcons() {
   }
 }
 
+std::vector<MainFrameRAZ2ODAVO::GuideItem> MainFrameRAZ2ODAVO::LayOutGuide() const {
+  std::vector<GuideItem> items;
+  wxClientDC dc(select_window_);
+  auto add_text = [&items, &dc](const wxString& text, const wxFont& font, int x, int y) {
+    dc.SetFont(font);
+    items.push_back({text, nullptr, font, wxRect(wxPoint(x, y), dc.GetTextExtent(text))});
+    return items.back().rect;
+  };
+  // Pictures are centred on their line of text (they are taller).
+  auto add_icon = [&items](const wxBitmap& icon, int x, const wxRect& line) {
+    if (!icon.IsOk()) return x;
+    items.push_back({wxString(), &icon, wxFont(),
+                     wxRect(x, line.y + (line.height - icon.GetHeight()) / 2, icon.GetWidth(), icon.GetHeight())});
+    return x + icon.GetWidth() + 4;
+  };
+  const FaceRect& guide = GetFaceRect("/face/selectwidow/guide");
+  const wxRect title =
+      add_text(_("Getting Started"), FaceStyle::Font("/face/selectwidow/guide/title-font", true), guide.x, guide.y);
+
+  const wxFont content = FaceStyle::Font("/face/selectwidow/guide/content-font", true);
+  const int x1 = guide.x + 10;
+  const wxRect first = add_text(_("1.Click"), content, x1, title.GetBottom() + 1 + 20);
+  int x = add_icon(add_file_icon_, first.GetRight() + 1 + 4, first);
+  add_text(_("to load file(s)."), content, x, first.y);
+
+  const int line_step = first.height + 20;
+  add_text(_("2.Set output format, output folder and page range."), content, x1, first.y + line_step);
+
+  const wxRect third = add_text(_("3.Click"), content, x1, first.y + 2 * line_step);
+  x = add_icon(start_icon_, third.GetRight() + 1 + 4, wxRect(third.x, third.y, third.width, first.height));
+  add_text(_("to start conversion."), content, x, third.y);
+  return items;
+}
+
 void MainFrameRAZ2ODAVO::DrawGuide(wxPaintEvent&) {
   wxBufferedPaintDC dc(select_window_);
   if (const wxBitmap* background = select_window_->GetBackground()) dc.DrawBitmap(*background, 0, 0, false);
   dc.SetTextForeground(FaceStyle::Colour("/face/selectwidow/guide/text-colour"));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  const FaceRect& guide = GetFaceRect("/face/selectwidow/guide");
-
-  dc.SetFont(FaceStyle::Font("/face/selectwidow/guide/title-font", true));
-  const wxString title = _("Getting Started");
-  dc.DrawText(title, guide.x, guide.y);
-  const int title_height = dc.GetTextExtent(title).y;
-
-  dc.SetFont(FaceStyle::Font("/face/selectwidow/guide/content-font", true));
-  const int x1 = guide.x + 10;
-  const int y1 = guide.y + title_height + 20;
-  const wxString click = _("1.Click");
-  const wxSize first = dc.GetTextExtent(click);
-  dc.DrawText(click, x1, y1);
-  int x = x1 + first.x + 4;
-  // Icons are centred on their line of text (the pictures are taller).
-  if (add_file_icon_.IsOk()) {
-    dc.DrawBitmap(add_file_icon_, x, y1 + (first.y - add_file_icon_.GetHeight()) / 2, false);
-    x += add_file_icon_.GetWidth() + 4;
+  for (const GuideItem& item : LayOutGuide()) {
+    if (item.icon != nullptr) {
+      dc.DrawBitmap(*item.icon, item.rect.GetPosition(), false);
+      continue;
+    }
+    dc.SetFont(item.font);
+    dc.DrawText(item.text, item.rect.GetPosition());
   }
-  dc.DrawText(_("to load file(s)."), x, y1);
-
-  const int y2 = y1 + first.y + 20;
-  dc.DrawText(_("2.Set output format, output folder and page range."), x1, y2);
-
-  const int y3 = y2 + first.y + 20;
-  const wxString click_start = _("3.Click");
-  dc.DrawText(click_start, x1, y3);
-  x = x1 + dc.GetTextExtent(click_start).x + 4;
-  if (start_icon_.IsOk()) {
-    dc.DrawBitmap(start_icon_, x, y3 + (first.y - start_icon_.GetHeight()) / 2, false);
-    x += start_icon_.GetWidth() + 4;
-  }
-  dc.DrawText(_("to start conversion."), x, y3);
 }
 
 void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
@@ -423,6 +437,7 @@ void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
                      : wxString::Format(_("The password is not right (try %d of %d)."), attempt, kPasswordAttempts) +
                            "\n" + question;
     wxPasswordEntryDialog dialog(this, message, AppUtil::GetProductName());
+    StockButtonLabels::Translate(&dialog);
     if (dialog.ShowModal() != wxID_OK) break;
     const int pages = driver->CheckPassword(row.GetPath(), dialog.GetValue());
     if (pages > 0) {

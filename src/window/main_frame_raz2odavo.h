@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
 
 #include "window/main_frame.h"
 
@@ -57,8 +59,18 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   void Update(CjxSubject* subject, void* payload) override;
   void OpenFiles(const wxArrayString& paths) override;
 
+  // One text or picture of the guide and where it goes in the pane.
+  struct GuideItem {
+    wxString text;                  // empty for a picture
+    const wxBitmap* icon = nullptr;  // the picture, for a picture
+    wxFont font;
+    wxRect rect;
+  };
+
   // Paints the file list pane with the guide (its paint event).
   virtual void DrawGuide(wxPaintEvent& event);
+  // The guide's texts (in the current language) and pictures, laid out.
+  std::vector<GuideItem> LayOutGuide() const;
   // Sets the nine column titles, the output type column's to `output_type`.
   virtual void SetColumnLabels(const wxString& output_type);
   // Runs the preferences dialog (asked for by the menu bar).

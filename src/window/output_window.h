@@ -50,6 +50,9 @@ class OutputWindow : public ZqPieceWindow {
   DhRadioButton* GetSourceFolderRadio() const { return source_folder_radio_; }
   DhRadioButton* GetCustomFolderRadio() const { return custom_folder_radio_; }
   wxTextCtrl* GetFolderField() const { return folder_field_; }
+  // The strip's title and where it is drawn.
+  const wxString& GetCaption() const { return caption_; }
+  wxPoint GetCaptionPosition() const { return caption_position_; }
 
   // What Browse does once the folder dialog gave `path`: an existing,
   // writable folder becomes the output folder; anything else is refused

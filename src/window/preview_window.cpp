@@ -64,7 +64,7 @@ bool PreviewWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id
 
   page_field_ = new wxTextCtrl(this, kPageFieldId, "1", wxPoint(previous_button_->GetRect().GetRight() + 1 + gap, row_y),
                                wxSize(kFieldWidth, kFieldHeight), wxTE_PROCESS_ENTER);
-  page_field_->SetToolTip(_("Press Enter to confirm "));
+  Relabel();
   page_count_label_ = new DhStaticText(this, wxID_ANY, wxString(), wxPoint(page_field_->GetPosition().x + 41, row_y));
   wxFont light = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   light.SetWeight(wxFONTWEIGHT_LIGHT);
@@ -110,6 +110,8 @@ void PreviewWindow::PlaceButton(DhBitmapButton* button, const wxPoint& pos) {
     button->SetBackgroundBitmap(ImageUtil::CropBitmap(*GetBackground(), pos.x, pos.y, size.x, size.y));
   }
 }
+
+void PreviewWindow::Relabel() { page_field_->SetToolTip(_("Press Enter to confirm ")); }
 
 void PreviewWindow::SetRowTextIndices(int path_index, int page_count_index, int password_index) {
   path_index_ = static_cast<size_t>(std::max(0, path_index));

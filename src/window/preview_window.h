@@ -37,6 +37,8 @@ class PreviewWindow : public ZqPieceWindow {
   void SetRowTextIndices(int path_index, int page_count_index, int password_index = -1);
   // The four buttons and the page number field.
   void EnableControls(bool enable);
+  // Sets the page field's tool tip in the current language.
+  void Relabel();
   // Shows page `page` (from 1) of the current file: announces it, puts it
   // in the field and asks for its picture.  Nothing without a file.
   void ShowPage(int page);

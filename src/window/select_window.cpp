@@ -181,6 +181,19 @@ void SelectWindow::FitColumnsToTitles() {
   for (int column = 0; column < columns; ++column) grid_->SetColSize(column, widths[column]);
 }
 
+void SelectWindow::RelabelStatusCells() {
+  for (int row = 0; row < grid_->GetNumberRows(); ++row) {
+    for (size_t column = 0; column < column_kinds_.size(); ++column) {
+      if (column_kinds_[column] != kStatus) continue;
+      ZqGridCellRenderer* renderer = StatusRendererOf(grid_, row, static_cast<int>(column));
+      if (renderer == nullptr) continue;
+      renderer->Retranslate();
+      renderer->DecRef();
+    }
+  }
+  grid_->ForceRefresh();
+}
+
 void SelectWindow::AddChoice(const wxString& text) {
   choices_.Add(text);
   // Choosers made before this choice existed learn it too.
@@ -256,7 +269,7 @@ void SelectWindow::AddRow(const wxArrayString& texts) {
         auto* renderer = new ZqGridCellRenderer;
         // The loader leaves the text untranslated; the list shows it in the
         // language of the moment.
-        renderer->SetText(wxGetTranslation(texts[i]));
+        renderer->SetMessage(texts[i]);
         grid_->SetCellRenderer(row, column, renderer);
         grid_->SetCellValue(row, column, " ");
         break;
@@ -294,9 +307,18 @@ wxString SelectWindow::DialogStartFolder() {
   return AppUtil::GetDocumentsDir();
 }
 
+wxString SelectWindow::TranslatedFilterDescription() const {
+  return wxGetTranslation(driver_->GetFilterDescription());
+}
+
+wxString SelectWindow::TranslatedFileFilter() const {
+  // The description in the interface's language; the patterns as they are.
+  return TranslatedFilterDescription() + "|" + driver_->GetFileFilter().AfterFirst('|');
+}
+
 void SelectWindow::AddFiles() {
   wxFileDialog dialog(wxTheApp->GetTopWindow(), _("Select One or More Files"), DialogStartFolder(), wxString(),
-                      driver_->GetFileFilter(), wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+                      TranslatedFileFilter(), wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() == wxID_CANCEL) return;
   wxArrayString paths;
   dialog.GetPaths(paths);
@@ -345,11 +367,11 @@ bool SelectWindow::AddDroppedNames(const wxArrayString& names) {
     if (driver_->IsSupportedExtension(DomainSourceTypes::ExtensionOf(name))) {
       accepted += name + "|";
     } else {
-      MessageUtil::Inform("Fail to open file  \n " + name);
+      MessageUtil::Inform(_("Fail to open file  \n ") + name);
     }
   }
   if (count == 0) {
-    MessageUtil::Inform(_("No ") + driver_->GetFilterDescription() + _(" Files Added !"));
+    MessageUtil::Inform(_("No ") + TranslatedFilterDescription() + _(" Files Added !"));
     return false;
   }
   // Only refused files: each was named already, and a load of nothing
@@ -384,7 +406,7 @@ void SelectWindow::OnFilesLoaded(wxCommandEvent& event) {
   if (event.GetInt() != 0 && rows) {
     AddLoadedFiles(*rows);
   } else {
-    MessageUtil::Inform(wxString::Format(_("No %s Added !"), driver_->GetFilterDescription()), this);
+    MessageUtil::Inform(wxString::Format(_("No %s Added !"), TranslatedFilterDescription()), this);
   }
 }
 
@@ -638,10 +660,10 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
       break;
     case DhGridCellRenderCommandEvent::kStopped:
       renderer->SetColour(kProgressColour);
-      renderer->SetText(_("Stop"));
+      renderer->SetMessage(wxTRANSLATE("Stop"));
       break;
     case DhGridCellRenderCommandEvent::kFailed:
-      renderer->SetText(_("Failed"));
+      renderer->SetMessage(wxTRANSLATE("Failed"));
       break;
     default:
       break;

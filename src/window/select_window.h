@@ -53,6 +53,9 @@ class SelectWindow : public ZqPieceWindow {
   DomainConvert* GetDriver() const { return driver_.get(); }
   void AddColumn(const wxString& title, int width, int kind, bool hidden);
   void SetColumnTitle(int column, const wxString& title);
+  // Status cells showing a state ("Not Converted", "Failed", "Stop") show
+  // it in the language of the moment.
+  void RelabelStatusCells();
   void AddChoice(const wxString& text);
   const wxArrayString& GetChoices() const { return choices_; }
 
@@ -135,6 +138,8 @@ class SelectWindow : public ZqPieceWindow {
   void LockList();
   void UnlockList();
   int ChoiceIndexOf(const wxString& text) const;
+  wxString TranslatedFilterDescription() const;
+  wxString TranslatedFileFilter() const;
 
   XyGrid* grid_ = nullptr;
   wxTimer timer_;

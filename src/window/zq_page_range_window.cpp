@@ -50,7 +50,6 @@ bool ZqPageRangeWindow::Create(wxWindow* parent, wxBitmap* background, wxWindowI
 
   range_field_ = new wxTextCtrl(this, kRangeFieldId, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_PROCESS_ENTER);
-  range_field_->SetToolTip(_("Press Enter to confirm "));
   range_field_->SetBackgroundColour(*wxWHITE);
   range_field_->Disable();
   ok_button_ = MakeOkButton();
@@ -114,6 +113,7 @@ void ZqPageRangeWindow::SetTexts() {
 
   const int field_x = range_radio_->GetPosition().x + range_radio_->GetSize().x + 20;
   range_field_->SetSize(field_x, range_y, std::max(0, ok_button_->GetPosition().x - 4 - field_x), kFieldHeight);
+  range_field_->SetToolTip(_("Press Enter to confirm "));
 
   const int description_y = range_y + range_field_->GetSize().y + 4;
   SetLabelText(description_,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include <wx/app.h>
@@ -128,6 +129,9 @@ std::string SaveReviewPicture(const wxImage& picture, const std::string& file_na
   const std::string folder = write != nullptr && std::string(write) == "1" ? std::string(TARNLY_SOURCE_DIR) + "/docs"
                                                                            : testsupport::MakeScratchDir("review");
   const std::string path = folder + "/" + file_name;
+  // A name may hold a sub-folder ("languages/de.png").
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
   return path;
 }

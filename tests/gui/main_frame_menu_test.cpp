@@ -15,7 +15,6 @@
 #include "domain/domain_events.h"
 #include "gui/dialog_test_util.h"
 #include "support/temp_home.h"
-#include "support/test_catalog.h"
 #include "support/test_pdf.h"
 #include "window/base/dh_word_button.h"
 #include "window/base/face_config.h"
@@ -330,17 +329,7 @@ TEST_F(MainFrameMenuTest, PagesLogFolderUpdateCheckAboutAndExit) {
 }
 
 TEST_F(MainFrameMenuTest, ChoosingALanguageRelabelsToolBarAndMenusAndRemembersIt) {
-  const std::string catalogs = testsupport::MakeScratchDir("catalogs");
-  ASSERT_TRUE(testsupport::WriteCatalog(catalogs + "/fr/language.mo",
-                                        {{"File", "Fichier"},
-                                         {"Edit", "Édition"},
-                                         {"Help", "Aide"},
-                                         {"Add File(s)...", "Ajouter des fichiers..."},
-                                         {"Add File", "Ajouter des fichiers"},
-                                         {"Add Folder", "Ajouter un dossier"},
-                                         {"Delete", "Supprimer"},
-                                         {"Clear All", "Tout effacer"}}));
-  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString::FromUTF8(catalogs));
+  // The program's own French catalog, staged beside the test program.
   std::vector<int> changes;
   frame_->Bind(wxEventTypeTag<wxCommandEvent>(EVT_LANGUAGE_CHANGED), [&](wxCommandEvent& event) {
     changes.push_back(event.GetInt());
@@ -361,7 +350,7 @@ TEST_F(MainFrameMenuTest, ChoosingALanguageRelabelsToolBarAndMenusAndRemembersIt
   EXPECT_EQ(titles, (std::vector<std::string>{"Fichier", "Édition", "Aide"}));
   EXPECT_EQ(bar_->GetFileMenu()->FindItemByPosition(0)->GetItemLabelText(), wxString::FromUTF8("Ajouter des fichiers..."));
   EXPECT_EQ(CheckedOf(bar_->GetLanguageMenu()), std::vector<int>{80});
-  EXPECT_EQ(tools->GetButton(ZqToolBar::kAddFileId)->GetText(), "Ajouter des fichiers");
+  EXPECT_EQ(tools->GetButton(ZqToolBar::kAddFileId)->GetText(), "Ajouter un fichier");
   EXPECT_GT(tools->GetButton(ZqToolBar::kClearAllId)->GetPosition().x, english_width) << "longer captions";
 
   // The marked language chosen again is announced all the same.

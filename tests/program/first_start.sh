@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Starts the program on a clean HOME, closes it with Ctrl+Q and checks what
 # the first start leaves behind: the user data folder, the default output
-# folder and a settings file that remembers that output folder.
+# folder and a settings file that remembers that output folder; then a
+# first start on a German desktop.
 set -u
 program="$1"
 source "$(dirname "$0")/program_util.sh"
 home="$(mktemp -d /tmp/tarnly-first-start-XXXXXX)"
-trap 'kill -9 $program_pid 2>/dev/null; rm -rf "$home"' EXIT
+home_german="$(mktemp -d /tmp/tarnly-first-start-de-XXXXXX)"
+trap 'kill -9 $program_pid 2>/dev/null; rm -rf "$home" "$home_german"' EXIT
 
 start_program "$home" "$program"
 focus_main_window
@@ -28,3 +30,16 @@ if grep -q "could not" "$program_log"; then
 fi
 [ "$(grep -c . "$program_log")" -eq 0 ] || fail "unexpected noise on standard error"
 echo "first start: ok"
+
+# A German desktop whose locale is not installed (a fresh Debian has only
+# C.UTF-8): the window starts in German all the same, without a word.
+start_program "$home_german" env LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= "$program"
+focus_main_window
+[ "$(cat "$home_german/Corvane files/Corvane Tarnly/language.txt")" = "89" ] ||
+  fail "language.txt does not hold German (89) on a German desktop"
+press ctrl+q
+wait_for_exit 30
+cat "$program_log"
+[ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q on a German desktop"
+[ "$(grep -c . "$program_log")" -eq 0 ] || fail "messages on standard error on a German desktop"
+echo "first start on a German desktop: ok"

@@ -3,16 +3,27 @@
 #include <wx/msgdlg.h>
 
 #include "common/app_util.h"
+#include "window/base/gtk/stock_button_labels.h"
+
+namespace {
+
+// The toolkit's message box, with its buttons in the interface language.
+int ShowMessage(const wxString& text, wxWindow* parent, long style) {
+  wxMessageDialog dialog(parent, text, AppUtil::GetProductName(), style);
+  StockButtonLabels::Translate(dialog);
+  return dialog.ShowModal();
+}
+
+}  // namespace
 
 void MessageUtil::Inform(const wxString& text, wxWindow* parent) {
-  wxMessageBox(text, AppUtil::GetProductName(), wxOK | wxICON_INFORMATION, parent);
+  ShowMessage(text, parent, wxOK | wxICON_INFORMATION);
 }
 
 void MessageUtil::Note(const wxString& text, wxWindow* parent) {
-  wxMessageBox(text, AppUtil::GetProductName(), wxOK | wxCENTRE | wxICON_NONE, parent);
+  ShowMessage(text, parent, wxOK | wxCENTRE | wxICON_NONE);
 }
 
 bool MessageUtil::Confirm(const wxString& text, wxWindow* parent) {
-  wxMessageDialog dialog(parent, text, AppUtil::GetProductName(), wxOK | wxCANCEL | wxICON_INFORMATION);
-  return dialog.ShowModal() != wxID_CANCEL;
+  return ShowMessage(text, parent, wxOK | wxCANCEL | wxICON_INFORMATION) != wxID_CANCEL;
 }

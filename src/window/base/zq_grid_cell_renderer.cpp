@@ -4,6 +4,16 @@
 
 #include <wx/dc.h>
 #include <wx/settings.h>
+#include <wx/translation.h>
+
+void ZqGridCellRenderer::SetMessage(const wxString& message) {
+  message_ = message;
+  text_ = wxGetTranslation(message);
+}
+
+void ZqGridCellRenderer::Retranslate() {
+  if (!message_.empty()) text_ = wxGetTranslation(message_);
+}
 
 void ZqGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect,
                               int row, int col, bool is_selected) {

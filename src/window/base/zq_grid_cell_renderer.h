@@ -14,7 +14,14 @@ class ZqGridCellRenderer : public wxGridCellStringRenderer {
   ZqGridCellRenderer() = default;
 
   void SetColour(const wxColour& colour) { colour_ = colour; }
-  void SetText(const wxString& text) { text_ = text; }
+  void SetText(const wxString& text) {
+    text_ = text;
+    message_.clear();
+  }
+  // A text of the catalogs, given in English: shown translated, and again
+  // in the new language after Retranslate.
+  void SetMessage(const wxString& message);
+  void Retranslate();
   void SetPercent(int percent) { percent_ = percent; }
   int GetPercent() const { return percent_; }
   const wxString& GetText() const { return text_; }
@@ -26,6 +33,7 @@ class ZqGridCellRenderer : public wxGridCellStringRenderer {
  private:
   int percent_ = 0;  // share of the cell width under the bar, 0 to 100
   wxString text_;
+  wxString message_;  // English original of text_, when it is one
   wxColour colour_;
 };
 

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Writes the translation template: every text the sources mark for the
+# catalogs (_(), wxTRANSLATE, wxPLURAL), with the files that use it.
+# Usage: extract-messages.sh OUTPUT.pot
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+output="$1"
+cd "$root"
+# A fixed order of files keeps the template the same from run to run.
+find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$output.files"
+trap 'rm -f "$output.files"' EXIT
+xgettext --from-code=UTF-8 --language=C++ \
+  --keyword=_ --keyword=wxTRANSLATE --keyword=wxPLURAL:1,2 --keyword=wxGETTEXT_IN_CONTEXT:1c,2 \
+  --add-comments=TRANSLATORS: --add-location=file \
+  --package-name="Corvane Tarnly" --copyright-holder="Corvane" \
+  --files-from="$output.files" --output="$output"
