@@ -13,15 +13,16 @@
 // than the compression itself.
 namespace {
 
-// Level 4: files about as small as zlib's default level gives, at less time
-// than zlib's fastest level took (docs/performance.md has the figures).
+// Level 5: with the row filters below, files a little smaller than zlib's
+// default level gives, at less time than zlib's fastest level took
+// (docs/performance.md has the figures).
 constexpr int kDeflateLevel = 5;
 constexpr unsigned char kFilterNone = 0;
 constexpr unsigned char kFilterUp = 2;
 // A row is filtered with Up only when that makes its values much smaller.
 // Unfiltered rows of text compress better (the same glyph rows recur all
 // over the page), while on pictures and blank rows Up wins by far.
-constexpr unsigned kUpAdvantage = 4;
+constexpr unsigned kUpAdvantage = 8;
 
 void PutBe32(unsigned char* out, std::uint32_t value) {
   out[0] = static_cast<unsigned char>(value >> 24);
