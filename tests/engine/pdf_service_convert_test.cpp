@@ -25,6 +25,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "domain/service/domain_image_encoder.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
@@ -302,6 +303,61 @@ TEST_F(PdfServiceConvert, EveryFormatDecodesBackToTheRenderedPage) {
   RgbImage blank = reference[0];
   std::fill(blank.rgb.begin(), blank.rgb.end(), 255);
   EXPECT_LT(Psnr(blank, reference[0]), 20);
+}
+
+// Rows made to sit on the edges of the lossless encoders' shortcuts: runs
+// and literal blocks around PackBits' 128-byte limit, runs that end the
+// row, rows repeating the one above (copied, not packed again, in TIFF;
+// filtered with Up in PNG) and a row that differs from the one above only
+// in its last byte.  Mostly white, so TIFF picks PackBits.
+TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
+  const int width = 300;
+  const int height = 64;
+  const size_t row_bytes = width * 3;
+  // One spare byte before each row, as rendered pages have for PNG.
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(row_bytes) + 1;
+  std::vector<unsigned char> buffer(static_cast<size_t>(stride) * height, 255);
+  auto row = [&](int y) { return buffer.data() + static_cast<size_t>(y) * stride + 1; };
+  const size_t lengths[] = {1, 2, 3, 127, 128, 129, 130, 256, 257};
+  int y = 3;
+  for (size_t length : lengths) {
+    std::fill(row(y), row(y) + length, 0);  // a run at the start
+    for (size_t i = 0; i < length; ++i) row(y + 1)[row_bytes - length + i] = static_cast<unsigned char>(i);
+    std::memcpy(row(y + 2), row(y + 1), row_bytes);  // repeats the literal row
+    std::memcpy(row(y + 3), row(y + 2), row_bytes);
+    row(y + 3)[row_bytes - 1] ^= 1;  // differs only in the last byte
+    y += 5;
+  }
+  for (size_t i = 0; i < row_bytes; ++i) row(y)[i] = static_cast<unsigned char>(i % 2 ? 7 : (i / 2) % 256);
+  std::vector<unsigned char> pixels(row_bytes * height);
+  for (int r = 0; r < height; ++r) std::memcpy(&pixels[r * row_bytes], row(r), row_bytes);
+
+  const std::string dir = testsupport::MakeScratchDir("edge-rows");
+  const struct {
+    int format;
+    bool in_place;
+  } cases[] = {{PDF_FORMAT_TIF, false}, {PDF_FORMAT_PNG, false}, {PDF_FORMAT_PNG, true}, {PDF_FORMAT_BMP, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.format) + (c.in_place ? " in place" : ""));
+    std::vector<unsigned char> copy = buffer;  // the PNG encoder may change it
+    DomainRgbView view{copy.data() + 1, width, height, stride, 150};
+    if (c.in_place) view.png_stream = copy.data();
+    const auto encoder = DomainImageEncoder::ForFormat(c.format);
+    const std::string path = dir + "/edge." + encoder->Extension();
+    ASSERT_TRUE(encoder->Write(view, path));
+    uint16_t compression = 0;
+    const RgbImage decoded = c.format == PDF_FORMAT_TIF   ? DecodeTiff(path, &compression)
+                             : c.format == PDF_FORMAT_PNG ? DecodePng(path)
+                                                          : DecodeBmp(path);
+    if (c.format == PDF_FORMAT_TIF) {
+      EXPECT_EQ(COMPRESSION_PACKBITS, compression);
+    }
+    ASSERT_EQ(width, decoded.width);
+    ASSERT_EQ(height, decoded.height);
+    for (int r = 0; r < height; ++r) {
+      ASSERT_EQ(0, std::memcmp(&decoded.rgb[r * row_bytes], &pixels[r * row_bytes], row_bytes)) << "row " << r;
+    }
+  }
 }
 
 TEST_F(PdfServiceConvert, TiffPacksLineArtAndDeflatesPicturesLosslessly) {

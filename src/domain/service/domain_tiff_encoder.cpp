@@ -1,6 +1,7 @@
 #include "domain/service/domain_tiff_encoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -19,17 +20,35 @@ constexpr tmsize_t kStripBytes = 256 * 1024;
 constexpr int kPackBitsMinRatio = 8;
 constexpr uint32_t kSampleEveryStrips = 8;
 
+// The most bytes PackBits can make of `length` bytes: one header byte for
+// every literal block of up to 128 bytes.
+size_t PackBitsBound(size_t length) { return length + (length + 127) / 128; }
+
+// How many bytes from `in` (at most `limit`, at least 1) equal the first.
+// Eight bytes at a time: rows of rendered pages are mostly long runs.
+size_t RunLength(const unsigned char* in, size_t limit) {
+  const std::uint64_t pattern = 0x0101010101010101ull * in[0];
+  size_t run = 1;
+  for (; run + 8 <= limit; run += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, in + run, 8);
+    if (word != pattern) break;
+  }
+  while (run < limit && in[run] == in[0]) ++run;
+  return run;
+}
+
 // PackBits of one row (TIFF 6.0, section 9): runs of 3 or more equal bytes
 // become a repeat code, everything else literal blocks of up to 128 bytes.
-// Appends to `out`.
-void PackRow(const unsigned char* in, size_t length, std::vector<unsigned char>* out) {
+// Writes at `out` (room for PackBitsBound bytes) and returns the end.
+unsigned char* PackRow(const unsigned char* in, size_t length, unsigned char* out) {
   size_t i = 0;
   while (i < length) {
-    size_t run = 1;
-    while (i + run < length && run < 128 && in[i + run] == in[i]) ++run;
+    const unsigned char value = in[i];
+    const size_t run = RunLength(in + i, std::min<size_t>(128, length - i));
     if (run >= 3) {
-      out->push_back(static_cast<unsigned char>(257 - run));
-      out->push_back(in[i]);
+      *out++ = static_cast<unsigned char>(257 - run);
+      *out++ = value;
       i += run;
       continue;
     }
@@ -38,15 +57,40 @@ void PackRow(const unsigned char* in, size_t length, std::vector<unsigned char>*
            !(end + 2 < length && in[end] == in[end + 1] && in[end] == in[end + 2])) {
       ++end;
     }
-    out->push_back(static_cast<unsigned char>(end - i - 1));
-    out->insert(out->end(), in + i, in + end);
+    *out++ = static_cast<unsigned char>(end - i - 1);
+    std::memcpy(out, in + i, end - i);
+    out += end - i;
     i = end;
   }
+  return out;
 }
 
-void PackStrip(const DomainRgbView& image, int top, int rows, std::vector<unsigned char>* out) {
-  out->clear();
-  for (int y = top; y < top + rows; ++y) PackRow(image.Row(y), static_cast<size_t>(image.width) * 3, out);
+// Packs the rows top..top+rows-1 into `out` (grown as needed, never shrunk)
+// and returns the packed size.  A row equal to the one above packs the same,
+// so its bytes are copied: most rows of a text page are blank or repeat.
+size_t PackStrip(const DomainRgbView& image, int top, int rows, std::vector<unsigned char>* out) {
+  const size_t row_bytes = static_cast<size_t>(image.width) * 3;
+  const size_t bound = PackBitsBound(row_bytes) * static_cast<size_t>(rows);
+  if (out->size() < bound) out->resize(bound);
+  unsigned char* const begin = out->data();
+  unsigned char* end = begin;
+  const unsigned char* above = nullptr;
+  const unsigned char* above_packed = nullptr;
+  size_t above_packed_size = 0;
+  for (int y = top; y < top + rows; ++y) {
+    const unsigned char* row = image.Row(y);
+    unsigned char* const row_start = end;
+    if (above != nullptr && std::memcmp(row, above, row_bytes) == 0) {
+      std::memcpy(end, above_packed, above_packed_size);
+      end += above_packed_size;
+    } else {
+      end = PackRow(row, row_bytes, end);
+    }
+    above = row;
+    above_packed = row_start;
+    above_packed_size = static_cast<size_t>(end - row_start);
+  }
+  return static_cast<size_t>(end - begin);
 }
 
 // Packs every eighth strip to see whether PackBits pays on this page.
@@ -57,9 +101,8 @@ bool PackBitsPays(const DomainRgbView& image, uint32_t rows_per_strip) {
   const int step = static_cast<int>(rows_per_strip * kSampleEveryStrips);
   for (int top = 0; top < image.height; top += step) {
     const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
-    PackStrip(image, top, rows, &packed);
+    packed_total += PackStrip(image, top, rows, &packed);
     raw_total += static_cast<size_t>(rows) * image.width * 3;
-    packed_total += packed.size();
   }
   return packed_total * kPackBitsMinRatio <= raw_total;
 }
@@ -98,8 +141,8 @@ bool WritePackedStrips(TIFF* tiff, const DomainRgbView& image, uint32_t rows_per
   uint32_t index = 0;
   for (int top = 0; top < image.height; top += static_cast<int>(rows_per_strip), ++index) {
     const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
-    PackStrip(image, top, rows, &packed);
-    if (TIFFWriteRawStrip(tiff, index, packed.data(), static_cast<tmsize_t>(packed.size())) < 0) return false;
+    const size_t size = PackStrip(image, top, rows, &packed);
+    if (TIFFWriteRawStrip(tiff, index, packed.data(), static_cast<tmsize_t>(size)) < 0) return false;
   }
   return true;
 }
