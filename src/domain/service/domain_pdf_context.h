@@ -1,6 +1,9 @@
-// One MuPDF context per thread.  MuPDF contexts are not thread-safe, but
-// clones of one base context (created with locks) may be used from separate
-// threads at once and share the resource store and glyph cache.
+// One MuPDF context for one thread at a time.  Every instance is a context
+// of its own, without locks: MuPDF takes its allocator lock on every
+// allocation, and with clones of one locked context the workers of a
+// conversion spent much of their time waiting for each other.  Nothing is
+// lost by not sharing: the cached fonts and glyphs belong to a document,
+// and every thread opens its own.
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_PDF_CONTEXT_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_PDF_CONTEXT_H
 
@@ -10,8 +13,7 @@ extern "C" {
 
 class DomainPdfContext {
  public:
-  // Clones the process-wide base context; Get() is null when MuPDF could not
-  // be set up (out of memory).
+  // Get() is null when MuPDF could not be set up (out of memory).
   DomainPdfContext();
   ~DomainPdfContext();
   DomainPdfContext(const DomainPdfContext&) = delete;

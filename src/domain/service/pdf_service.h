@@ -7,8 +7,8 @@
 // codes; nothing throws across this interface.
 //
 // Threads: every entry may be called from any thread at once.  Each call
-// works on its own MuPDF context clone and document handle; a document kept
-// open (open_document) has its own clone, and renders on it take turns.
+// works on its own MuPDF context and document handle; a document kept open
+// (open_document) has its own context, and renders on it take turns.
 //
 // Files written by a conversion appear under their final names only when
 // complete: each image is written as an unnamed file in the output folder
