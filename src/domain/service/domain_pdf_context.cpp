@@ -13,6 +13,11 @@ void IgnoreMessage(void*, const char*) {}
 
 }  // namespace
 
+// No locks: a context is used by one thread at a time and owns its store,
+// glyph cache and FreeType library.  The one piece of MuPDF that keeps state
+// in statics across contexts is its text shaping for HTML layout, which PDF
+// pages never reach; a shared FreeType lock for its sake cost 10 to 20% on
+// text-heavy files (glyphs of both workers rendered in turn).
 DomainPdfContext::DomainPdfContext() : ctx_(fz_new_context(nullptr, nullptr, kStoreBytes)) {
   if (ctx_ == nullptr) return;
   fz_set_error_callback(ctx_, IgnoreMessage, nullptr);

@@ -1,9 +1,9 @@
 // One MuPDF context for one thread at a time.  Every instance is a context
-// of its own, without locks: MuPDF takes its allocator lock on every
-// allocation, and with clones of one locked context the workers of a
-// conversion spent much of their time waiting for each other.  Nothing is
-// lost by not sharing: the cached fonts and glyphs belong to a document,
-// and every thread opens its own.
+// of its own rather than a clone of a shared one: MuPDF takes its allocator
+// lock on every allocation and reference count, and with clones sharing
+// that lock the workers of a conversion spent much of their time waiting
+// for each other.  Nothing is lost by not sharing: the cached fonts and
+// glyphs belong to a document, and every thread opens its own.
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_PDF_CONTEXT_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_PDF_CONTEXT_H
 
