@@ -309,7 +309,8 @@ TEST_F(PdfServiceConvert, EveryFormatDecodesBackToTheRenderedPage) {
 // and literal blocks around PackBits' 128-byte limit, runs that end the
 // row, rows repeating the one above (copied, not packed again, in TIFF;
 // filtered with Up in PNG) and a row that differs from the one above only
-// in its last byte.  Mostly white, so TIFF picks PackBits.
+// in its last byte.  Mostly white, so TIFF picks PackBits.  BMP takes the
+// page in either channel order.
 TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
   const int width = 300;
   const int height = 64;
@@ -336,12 +337,22 @@ TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
   const struct {
     int format;
     bool in_place;
-  } cases[] = {{PDF_FORMAT_TIF, false}, {PDF_FORMAT_PNG, false}, {PDF_FORMAT_PNG, true}, {PDF_FORMAT_BMP, false}};
+    bool bgr;
+  } cases[] = {{PDF_FORMAT_TIF, false, false},
+               {PDF_FORMAT_PNG, false, false},
+               {PDF_FORMAT_PNG, true, false},
+               {PDF_FORMAT_BMP, false, false},
+               {PDF_FORMAT_BMP, false, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.format) + (c.in_place ? " in place" : ""));
+    SCOPED_TRACE(std::to_string(c.format) + (c.in_place ? " in place" : "") + (c.bgr ? " bgr" : ""));
     std::vector<unsigned char> copy = buffer;  // the PNG encoder may change it
     DomainRgbView view{copy.data() + 1, width, height, stride, 150};
     if (c.in_place) view.png_stream = copy.data();
+    view.bgr = c.bgr;
+    for (int r = 0; c.bgr && r < height; ++r) {
+      unsigned char* pixel = copy.data() + static_cast<size_t>(r) * stride + 1;
+      for (size_t i = 0; i < row_bytes; i += 3) std::swap(pixel[i], pixel[i + 2]);
+    }
     const auto encoder = DomainImageEncoder::ForFormat(c.format);
     const std::string path = dir + "/edge." + encoder->Extension();
     ASSERT_TRUE(encoder->Write(view, path));

@@ -1,6 +1,8 @@
 #include "domain/service/domain_bmp_encoder.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -50,15 +52,22 @@ bool DomainBmpEncoder::Write(const DomainRgbView& image, const std::string& path
   if (file == nullptr) return false;
   const std::vector<unsigned char> headers = Headers(image, row_bytes);
   bool written = std::fwrite(headers.data(), 1, headers.size(), file) == headers.size();
-  std::vector<unsigned char> row(row_bytes, 0);
+  const size_t pixel_bytes = static_cast<size_t>(image.width) * 3;
+  const size_t padding = row_bytes - pixel_bytes;
+  static const unsigned char kZeros[3] = {0, 0, 0};
+  std::vector<unsigned char> swapped(image.bgr ? 0 : pixel_bytes);
   for (int y = image.height - 1; y >= 0 && written; --y) {
-    const unsigned char* source = image.Row(y);
-    for (int x = 0; x < image.width; ++x) {
-      row[x * 3] = source[x * 3 + 2];
-      row[x * 3 + 1] = source[x * 3 + 1];
-      row[x * 3 + 2] = source[x * 3];
+    const unsigned char* row = image.Row(y);
+    if (!image.bgr) {
+      for (size_t x = 0; x < pixel_bytes; x += 3) {
+        swapped[x] = row[x + 2];
+        swapped[x + 1] = row[x + 1];
+        swapped[x + 2] = row[x];
+      }
+      row = swapped.data();
     }
-    written = std::fwrite(row.data(), 1, row_bytes, file) == row_bytes;
+    written = std::fwrite(row, 1, pixel_bytes, file) == pixel_bytes &&
+              std::fwrite(kZeros, 1, padding, file) == padding;
   }
   return CloseChecked(file) && written;
 }

@@ -6,6 +6,7 @@
 class DomainBmpEncoder : public DomainImageEncoder {
  public:
   const char* Extension() const override { return "bmp"; }
+  bool WantsBgr() const override { return true; }
   bool Write(const DomainRgbView& image, const std::string& path_utf8) const override;
 };
 

@@ -138,6 +138,7 @@ void DomainConversionRun::WorkerLoop(int worker_index) {
       FinishPage(0, opened == PDF_ERR_CANCELLED ? PDF_ERR_INTERNAL : opened, PageNote{0, 0, 0});
       return;
     }
+    document.RenderInBgr(encoder_->WantsBgr());
     ConvertPages(worker_index, &document);
   } catch (const std::exception&) {
     FinishPage(0, PDF_ERR_INTERNAL, PageNote{0, 0, 0});
@@ -188,6 +189,7 @@ int DomainConversionRun::ConvertPage(DomainPdfDocument* document, int page, fz_c
   fz_context* ctx = pixmap.get_deleter().ctx;
   DomainRgbView view{fz_pixmap_samples(ctx, pix), fz_pixmap_width(ctx, pix), fz_pixmap_height(ctx, pix),
                      fz_pixmap_stride(ctx, pix), dpi};
+  view.bgr = fz_pixmap_colorspace(ctx, pix) == fz_device_bgr(ctx);
   // Drawn into the worker's storage, every row after a spare byte: the PNG
   // encoder works in place there instead of copying the page.
   if (fz_pixmap_samples(ctx, pix) == storage->data() + 1) view.png_stream = storage->data();

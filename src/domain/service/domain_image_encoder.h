@@ -19,6 +19,9 @@ struct DomainRgbView {
   // the first of those bytes, where the PNG encoder builds its data stream
   // in place, changing the pixels.  Null otherwise.
   unsigned char* png_stream = nullptr;
+  // Channels in blue, green, red order (rendered so for an encoder that
+  // asks for it).
+  bool bgr = false;
 
   const unsigned char* Row(int y) const { return pixels + y * stride; }
 };
@@ -26,6 +29,10 @@ struct DomainRgbView {
 class DomainImageEncoder {
  public:
   virtual ~DomainImageEncoder() = default;
+
+  // Whether pages should come in blue, green, red order; every encoder
+  // also takes RGB.
+  virtual bool WantsBgr() const { return false; }
 
   // File name extension without the dot ("png").
   virtual const char* Extension() const = 0;

@@ -115,7 +115,7 @@ double DomainPdfDocument::CappedZoom(double zoom, double width_pt, double height
 // and faulting in fresh pages for every one.  Its rows are laid out as a
 // PNG data stream wants them: one spare byte before each row.
 fz_pixmap* DomainPdfDocument::NewPixmap(const fz_irect& box, std::vector<unsigned char>* storage) {
-  fz_colorspace* rgb = fz_device_rgb(ctx_);
+  fz_colorspace* rgb = bgr_ ? fz_device_bgr(ctx_) : fz_device_rgb(ctx_);
   if (storage == nullptr) return fz_new_pixmap_with_bbox(ctx_, rgb, box, nullptr, 0);
   const int width = box.x1 - box.x0;
   const int height = box.y1 - box.y0;

@@ -37,6 +37,10 @@ class DomainPdfDocument {
   int Open(const std::string& path_utf8, const std::string& password = std::string());
   int PageCount() const { return page_count_; }
 
+  // Pages are rendered as RGB unless this asks for blue, green, red order
+  // (what BMP files hold, so their writer need not swap every pixel).
+  void RenderInBgr(bool bgr) { bgr_ = bgr; }
+
   // Size of a page (counted from 0) in points, with its rotation applied;
   // false when the page cannot be loaded.
   bool PageSize(int page_index, double* width_pt, double* height_pt);
@@ -68,6 +72,7 @@ class DomainPdfDocument {
   fz_context* ctx_;
   fz_document* doc_;
   int page_count_;
+  bool bgr_ = false;
 };
 
 #endif
