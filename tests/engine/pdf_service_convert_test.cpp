@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -564,6 +566,43 @@ TEST_F(PdfServiceConvert, FullDiskFailsWithoutLeavingPartialImages) {
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(PDF_ERR_WRITE, result);
   EXPECT_TRUE(FilesIn(out).empty());
+}
+
+// A page bigger than the memory left fails with a result code, and the
+// worker's document renders the next page as before: running out of memory
+// while the page buffer grows must not escape through MuPDF's error handling.
+// Run in a child process whose address space is capped.
+TEST_F(PdfServiceConvert, PageTooBigForTheMemoryLeftFailsAndTheDocumentGoesOn) {
+  const std::string dir = testsupport::MakeScratchDir("no-memory");
+  const std::string pdf = MakePdf(dir, "doc.pdf", 2);
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    DomainPdfContext context;
+    DomainPdfDocument document(context.Get());
+    if (document.Open(pdf) != PDF_OK) _exit(10);
+    std::vector<unsigned char> storage;
+    DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{context.Get()});
+    // 256 MB more than the process maps now; the page at 1200 dpi (capped
+    // at 100 million pixels) needs 300 MB.
+    std::string maps = testsupport::ReadWholeFile("/proc/self/statm");
+    const rlim_t mapped = std::stoull(maps) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit limit{mapped + (256u << 20), mapped + (256u << 20)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(11);
+    int big = PDF_OK;
+    try {
+      big = document.RenderPage(0, 1200 / 72.0, nullptr, &pixmap, &storage);
+    } catch (...) {
+      _exit(12);  // escaped as a C++ exception
+    }
+    if (big == PDF_OK) _exit(13);
+    if (document.RenderPage(1, 72 / 72.0, nullptr, &pixmap, &storage) != PDF_OK) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "10 open, 11 limit, 12 exception escaped, 13 big page rendered, 14 next page";
 }
 
 // A page that takes long to render, to stop in the middle of it.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 extern "C" {
 #include <mupdf/pdf.h>
@@ -121,14 +122,22 @@ fz_pixmap* DomainPdfDocument::NewPixmap(const fz_irect& box, std::vector<unsigne
   const int height = box.y1 - box.y0;
   const size_t stride = static_cast<size_t>(width) * 3 + 1;
   const size_t needed = stride * static_cast<size_t>(height);
-  if (storage->size() < needed) storage->resize(needed);
+  // Called inside MuPDF's error handling, which a C++ exception must not
+  // cross (it would leave the context's error stack pointing at a dead
+  // frame): running out of memory becomes MuPDF's own error.
+  bool grown = true;
+  try {
+    if (storage->size() < needed) storage->resize(needed);
+  } catch (const std::bad_alloc&) {
+    grown = false;
+  }
+  if (!grown) fz_throw(ctx_, FZ_ERROR_MEMORY, "no memory for the page");
   fz_pixmap* pixmap = fz_new_pixmap_with_data(ctx_, rgb, width, height, nullptr, 0, static_cast<int>(stride),
                                               storage->data() + 1);
   pixmap->x = box.x0;
   pixmap->y = box.y0;
   return pixmap;
 }
-
 
 fz_pixmap* DomainPdfDocument::RenderOrThrow(fz_page* page, double zoom, fz_cookie* cookie,
                                             std::vector<unsigned char>* storage,
