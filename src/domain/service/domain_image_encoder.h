@@ -19,8 +19,8 @@ struct DomainRgbView {
   // the first of those bytes, where the PNG encoder builds its data stream
   // in place, changing the pixels.  Null otherwise.
   unsigned char* png_stream = nullptr;
-  // Channels in blue, green, red order (rendered so for an encoder that
-  // asks for it).
+  // Channels in blue, green, red order: rendered so only for an encoder
+  // whose WantsBgr() is true, and only such an encoder may be given it.
   bool bgr = false;
 
   const unsigned char* Row(int y) const { return pixels + y * stride; }
