@@ -19,9 +19,11 @@ std::unique_ptr<DomainImageEncoder> DomainImageEncoder::ForFormat(int format, in
 }
 
 FILE* DomainImageEncoder::OpenForWriting(const std::string& path_utf8) {
-  FILE* file = Utf8Fopen(path_utf8.c_str(), "wb");
-  if (file != nullptr) std::setvbuf(file, nullptr, _IOFBF, 1 << 18);
-  return file;
+  // The C library's own buffer (one file system block) is kept on purpose.
+  // Measured with 16 KiB to 256 KiB buffers on Linux 6.18: BMP runs of
+  // 300 MB gained a tenth, but a run of 2 GB took 1.5 to 3 times the system
+  // time (the page cache then builds the files from large pages).
+  return Utf8Fopen(path_utf8.c_str(), "wb");
 }
 
 bool DomainImageEncoder::CloseChecked(FILE* file) {

@@ -45,7 +45,7 @@ class DomainImageEncoder {
   static std::unique_ptr<DomainImageEncoder> ForFormat(int format, int jpeg_quality = 0);
 
  protected:
-  // A stream with a large buffer: encoders write many small pieces.
+  // A buffered stream for writing `path_utf8`; null when it cannot be made.
   static FILE* OpenForWriting(const std::string& path_utf8);
   // Flushes and closes `file`; false when any write failed (a full disk
   // shows up here at the latest).
