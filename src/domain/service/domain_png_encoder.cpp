@@ -7,16 +7,14 @@
 
 #include <libdeflate.h>
 
+#include "domain/service/domain_png_deflate.h"
+
 // The PNG container is written here directly and the filtered pixels are
-// deflated in one call with libdeflate: measured on rendered pages it is
-// both faster and tighter than zlib, and libpng's row-by-row path cost more
-// than the compression itself.
+// deflated with libdeflate (DomainPngDeflate): measured on rendered pages it
+// is both faster and tighter than zlib, and libpng's row-by-row path cost
+// more than the compression itself.
 namespace {
 
-// Level 5: with the row filters below, files a little smaller than zlib's
-// default level gives, at less time than zlib's fastest level took
-// (docs/performance.md has the figures).
-constexpr int kDeflateLevel = 5;
 constexpr unsigned char kFilterNone = 0;
 constexpr unsigned char kFilterUp = 2;
 // A row is filtered with Up only when that makes its values much smaller.
@@ -65,14 +63,10 @@ bool WriteHeader(FILE* file, const DomainRgbView& image) {
 
 // Per-thread compressor and buffers, kept from page to page.
 struct PngScratch {
-  libdeflate_compressor* compressor = libdeflate_alloc_compressor(kDeflateLevel);
+  DomainPngDeflate deflate;
   std::vector<unsigned char> filtered;  // for images without room for filter bytes
+  std::vector<bool> blank;              // rows that the Up filter made all zeros
   std::vector<unsigned char> out;
-
-  PngScratch() = default;
-  PngScratch(const PngScratch&) = delete;
-  PngScratch& operator=(const PngScratch&) = delete;
-  ~PngScratch() { libdeflate_free_compressor(compressor); }
 };
 
 PngScratch& ThreadScratch() {
@@ -100,8 +94,10 @@ void FilterCosts(const unsigned char* row, const unsigned char* above, size_t le
 // Filters the rows of `stream` in place: every row of `row_bytes` pixels
 // bytes is preceded by the byte that receives its filter type.  The last
 // row goes first, so each row is compared with the row above as rendered.
-void FilterInPlace(unsigned char* stream, int height, size_t row_bytes) {
+// `blank` tells which rows came out all zeros.
+void FilterInPlace(unsigned char* stream, int height, size_t row_bytes, std::vector<bool>* blank) {
   const size_t stride = row_bytes + 1;
+  blank->assign(static_cast<size_t>(height), false);
   for (int y = height - 1; y >= 0; --y) {
     unsigned char* row = stream + static_cast<size_t>(y) * stride + 1;
     row[-1] = kFilterNone;
@@ -111,6 +107,7 @@ void FilterInPlace(unsigned char* stream, int height, size_t row_bytes) {
       // A repeated row (most often blank): Up makes it all zeros.
       row[-1] = kFilterUp;
       std::memset(row, 0, row_bytes);
+      (*blank)[static_cast<size_t>(y)] = true;
       continue;
     }
     unsigned none = 0;
@@ -133,27 +130,16 @@ unsigned char* FilteredStream(const DomainRgbView& image, PngScratch* scratch) {
     for (int y = 0; y < image.height; ++y)
       std::memcpy(stream + static_cast<size_t>(y) * (row_bytes + 1) + 1, image.Row(y), row_bytes);
   }
-  FilterInPlace(stream, image.height, row_bytes);
+  FilterInPlace(stream, image.height, row_bytes, &scratch->blank);
   return stream;
 }
 
 bool WritePixels(FILE* file, const DomainRgbView& image) {
   PngScratch& scratch = ThreadScratch();
-  if (scratch.compressor == nullptr) return false;
-  const size_t length = (static_cast<size_t>(image.width) * 3 + 1) * static_cast<size_t>(image.height);
   const unsigned char* stream = FilteredStream(image, &scratch);
-  // Pages shrink to a fraction of their pixels: half their size is room
-  // enough nearly always, and the worst case is tried only when it is not.
-  scratch.out.resize(length / 2 + 1024);
-  size_t compressed = libdeflate_zlib_compress(scratch.compressor, stream, length, scratch.out.data(),
-                                               scratch.out.size());
-  if (compressed == 0) {
-    scratch.out.resize(libdeflate_zlib_compress_bound(scratch.compressor, length));
-    compressed = libdeflate_zlib_compress(scratch.compressor, stream, length, scratch.out.data(),
-                                          scratch.out.size());
-    if (compressed == 0) return false;
-  }
-  return WriteChunk(file, "IDAT", scratch.out.data(), compressed);
+  const size_t compressed = scratch.deflate.Compress(stream, static_cast<size_t>(image.width) * 3, image.height,
+                                                     scratch.blank, &scratch.out);
+  return compressed > 0 && WriteChunk(file, "IDAT", scratch.out.data(), compressed);
 }
 
 }  // namespace

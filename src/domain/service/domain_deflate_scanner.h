@@ -1,0 +1,41 @@
+// Finds where the last block of a raw deflate stream begins and ends, so
+// that the stream can be continued by further blocks: its "final" bit is
+// cleared and the next block is written right after its end.  Reading the
+// block boundaries takes decoding every symbol (without producing output).
+#ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_DEFLATE_SCANNER_H
+#define TARNLY_DOMAIN_SERVICE_DOMAIN_DEFLATE_SCANNER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class DomainDeflateScanner {
+ public:
+  struct FinalBlock {
+    std::uint64_t header_bit;  // the block's first bit (its "final" flag)
+    std::uint64_t end_bit;     // the first bit after the block
+  };
+
+  DomainDeflateScanner();
+
+  // False when `data` is not a complete, valid raw deflate stream.
+  bool FindFinalBlock(const unsigned char* data, size_t length, FinalBlock* found);
+
+ private:
+  class BitReader;
+
+  bool ScanSymbols(BitReader* reader, const std::vector<std::uint32_t>& literals, int literal_bits,
+                   const std::vector<std::uint32_t>& distances, int distance_bits) const;
+  bool ScanDynamicBlock(BitReader* reader);
+
+  std::vector<std::uint32_t> fixed_literals_;
+  std::vector<std::uint32_t> fixed_distances_;
+  int fixed_literal_bits_ = 0;
+  int fixed_distance_bits_ = 0;
+  // Tables of the current dynamic block, kept to save allocations.
+  std::vector<std::uint32_t> literals_;
+  std::vector<std::uint32_t> distances_;
+  std::vector<std::uint32_t> precode_;
+};
+
+#endif
