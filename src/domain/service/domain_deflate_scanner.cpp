@@ -41,30 +41,19 @@ std::uint32_t EntryFor(Alphabet alphabet, int symbol, int code_bits) {
 // when the lengths describe more codes than fit.
 bool BuildTable(const unsigned char* lengths, int count, Alphabet alphabet, std::vector<std::uint32_t>* table,
                 int* table_bits) {
-  unsigned per_length[16] = {};
+  unsigned codes[DomainDeflateScanner::kMaxSymbols];
+  if (count > DomainDeflateScanner::kMaxSymbols || !DomainDeflateScanner::CanonicalCodes(lengths, count, codes))
+    return false;
   int longest = 1;
-  for (int symbol = 0; symbol < count; ++symbol) {
-    ++per_length[lengths[symbol]];
+  for (int symbol = 0; symbol < count; ++symbol)
     if (lengths[symbol] > longest) longest = lengths[symbol];
-  }
-  per_length[0] = 0;
-  unsigned next_code[16] = {};
-  unsigned code = 0;
-  for (int bits = 1; bits < 16; ++bits) {
-    code = (code + per_length[bits - 1]) << 1;
-    next_code[bits] = code;
-    if (code + per_length[bits] > (1u << bits)) return false;
-  }
   table->assign(size_t{1} << longest, 0);
   *table_bits = longest;
   for (int symbol = 0; symbol < count; ++symbol) {
     const int bits = lengths[symbol];
     if (bits == 0) continue;
-    unsigned forward = next_code[bits]++;
-    unsigned reversed = 0;
-    for (int i = 0; i < bits; ++i, forward >>= 1) reversed = (reversed << 1) | (forward & 1);
     const std::uint32_t entry = EntryFor(alphabet, symbol, bits);
-    for (size_t index = reversed; index < table->size(); index += size_t{1} << bits) (*table)[index] = entry;
+    for (size_t index = codes[symbol]; index < table->size(); index += size_t{1} << bits) (*table)[index] = entry;
   }
   return true;
 }
@@ -126,6 +115,27 @@ class DomainDeflateScanner::BitReader {
   std::uint64_t bits_ = 0;
   int count_ = 0;
 };
+
+bool DomainDeflateScanner::CanonicalCodes(const unsigned char* lengths, int count, unsigned* codes) {
+  unsigned per_length[16] = {};
+  for (int symbol = 0; symbol < count; ++symbol) ++per_length[lengths[symbol]];
+  per_length[0] = 0;
+  unsigned next_code[16] = {};
+  unsigned code = 0;
+  for (int bits = 1; bits < 16; ++bits) {
+    code = (code + per_length[bits - 1]) << 1;
+    next_code[bits] = code;
+    if (code + per_length[bits] > (1u << bits)) return false;
+  }
+  for (int symbol = 0; symbol < count; ++symbol) {
+    const int bits = lengths[symbol];
+    unsigned forward = bits != 0 ? next_code[bits]++ : 0;
+    unsigned reversed = 0;
+    for (int i = 0; i < bits; ++i, forward >>= 1) reversed = (reversed << 1) | (forward & 1);
+    codes[symbol] = reversed;
+  }
+  return true;
+}
 
 DomainDeflateScanner::DomainDeflateScanner() {
   unsigned char lengths[288];

@@ -16,7 +16,15 @@ class DomainDeflateScanner {
     std::uint64_t end_bit;     // the first bit after the block
   };
 
+  // The most symbols an alphabet of deflate has (literals and lengths).
+  static constexpr int kMaxSymbols = 288;
+
   DomainDeflateScanner();
+
+  // Deflate's canonical Huffman codes for code lengths `lengths` (0 to 15),
+  // bit-reversed as they are sent.  False when the lengths describe more
+  // codes than fit.
+  static bool CanonicalCodes(const unsigned char* lengths, int count, unsigned* codes);
 
   // False when `data` is not a complete, valid raw deflate stream.
   bool FindFinalBlock(const unsigned char* data, size_t length, FinalBlock* found);

@@ -27,26 +27,6 @@ constexpr int kLongestMatch = 258;
 constexpr int kLongestMatchSymbol = 285;
 constexpr int kEndOfBlock = 256;
 
-// Canonical Huffman codes for `lengths`, bit-reversed as deflate sends them.
-void CanonicalCodes(const unsigned char* lengths, int count, unsigned* codes) {
-  unsigned per_length[16] = {};
-  for (int symbol = 0; symbol < count; ++symbol) ++per_length[lengths[symbol]];
-  per_length[0] = 0;
-  unsigned next_code[16] = {};
-  unsigned code = 0;
-  for (int bits = 1; bits < 16; ++bits) {
-    code = (code + per_length[bits - 1]) << 1;
-    next_code[bits] = code;
-  }
-  for (int symbol = 0; symbol < count; ++symbol) {
-    const int bits = lengths[symbol];
-    unsigned forward = bits != 0 ? next_code[bits]++ : 0;
-    unsigned reversed = 0;
-    for (int i = 0; i < bits; ++i, forward >>= 1) reversed = (reversed << 1) | (forward & 1);
-    codes[symbol] = reversed;
-  }
-}
-
 // End of a blank run: the first row at or after `from` that is not blank.
 int RunEnd(const std::vector<bool>& blank, int from, int height) {
   while (from < height && blank[static_cast<size_t>(from)]) ++from;
@@ -137,7 +117,7 @@ void PutBlankRowsBlock(Writer* writer, int rows, size_t row_bytes, bool last) {
   lengths[kLiteralCodes] = 1;  // distance code 0 (one byte back)
   lengths[kLiteralCodes + 1] = 1;
   unsigned codes[kLiteralCodes];
-  CanonicalCodes(lengths, kLiteralCodes, codes);
+  DomainDeflateScanner::CanonicalCodes(lengths, kLiteralCodes, codes);
 
   // The code lengths are sent with a code of their own: lengths 0, 1, 3
   // and runs of zeros (17: 3 to 10, 18: 11 to 138).
@@ -148,7 +128,7 @@ void PutBlankRowsBlock(Writer* writer, int rows, size_t row_bytes, bool last) {
   precode_lengths[17] = 3;
   precode_lengths[18] = 3;
   unsigned precode[19];
-  CanonicalCodes(precode_lengths, 19, precode);
+  DomainDeflateScanner::CanonicalCodes(precode_lengths, 19, precode);
 
   writer->Put(last ? 1 : 0, 1);
   writer->Put(2, 2);  // dynamic Huffman codes
