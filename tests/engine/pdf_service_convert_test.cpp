@@ -311,8 +311,9 @@ TEST_F(PdfServiceConvert, EveryFormatDecodesBackToTheRenderedPage) {
 // and literal blocks around PackBits' 128-byte limit, runs that end the
 // row, rows repeating the one above (copied, not packed again, in TIFF;
 // filtered with Up in PNG) and a row that differs from the one above only
-// in its last byte.  Mostly white, so TIFF picks PackBits.  BMP takes the
-// page in either channel order.
+// in its last byte.  Mostly white, so TIFF picks PackBits, and the white
+// rows at the bottom are a run that PNG writes as a deflate block of its
+// own.  BMP takes the page in either channel order.
 TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
   const int width = 300;
   const int height = 64;

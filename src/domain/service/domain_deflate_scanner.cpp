@@ -14,11 +14,8 @@ constexpr int kSymbolShift = 16;
 
 enum class Alphabet { kLiteralLength, kDistance, kCodeLength };
 
-constexpr unsigned char kLengthExtraBits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr unsigned char kDistanceExtraBits[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                   6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr unsigned char kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 std::uint32_t EntryFor(Alphabet alphabet, int symbol, int code_bits) {
   const std::uint32_t bits = static_cast<std::uint32_t>(code_bits);
@@ -26,7 +23,7 @@ std::uint32_t EntryFor(Alphabet alphabet, int symbol, int code_bits) {
     case Alphabet::kLiteralLength:
       if (symbol < 256) return bits | kLiteral;
       if (symbol == 256) return bits | kEndOfBlock;
-      if (symbol <= 285) return (bits + kLengthExtraBits[symbol - 257]) | kLength;
+      if (symbol <= 285) return (bits + DomainDeflateScanner::kLengthExtraBits[symbol - 257]) | kLength;
       return 0;
     case Alphabet::kDistance:
       return symbol < 30 ? (bits + kDistanceExtraBits[symbol]) | kLiteral : 0;
@@ -175,7 +172,7 @@ bool DomainDeflateScanner::ScanDynamicBlock(BitReader* reader) {
   const int code_length_count = static_cast<int>(reader->Take(4)) + 4;
   unsigned char code_lengths[19] = {};
   for (int i = 0; i < code_length_count; ++i)
-    code_lengths[kCodeLengthOrder[i]] = static_cast<unsigned char>(reader->Take(3));
+    code_lengths[DomainDeflateScanner::kCodeLengthOrder[i]] = static_cast<unsigned char>(reader->Take(3));
   int precode_bits = 0;
   if (!BuildTable(code_lengths, 19, Alphabet::kCodeLength, &precode_, &precode_bits)) return false;
 

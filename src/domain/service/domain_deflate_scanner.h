@@ -18,6 +18,12 @@ class DomainDeflateScanner {
 
   // The most symbols an alphabet of deflate has (literals and lengths).
   static constexpr int kMaxSymbols = 288;
+  // Extra bits of the length symbols 257 to 285.
+  static constexpr unsigned char kLengthExtraBits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  // The order in which a dynamic block sends the code length code's lengths.
+  static constexpr unsigned char kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10,
+                                                         5,  11, 4,  12, 3, 13, 2, 14, 1, 15};
 
   DomainDeflateScanner();
 

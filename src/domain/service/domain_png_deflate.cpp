@@ -14,13 +14,9 @@ constexpr unsigned char kFilterUp = 2;
 constexpr int kMinBlankRows = 4;
 constexpr size_t kMinBlankBytes = 8192;
 
-// Deflate's match lengths: the symbol of the largest base not above a
-// length, with the base and the number of extra bits.
+// The shortest length of each of deflate's length symbols (257 to 285).
 constexpr unsigned short kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                             31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr unsigned char kLengthExtraBits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr unsigned char kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 constexpr int kLiteralCodes = 286;
 constexpr int kDistanceCodes = 2;
 constexpr int kLongestMatch = 258;
@@ -135,7 +131,7 @@ void PutBlankRowsBlock(Writer* writer, int rows, size_t row_bytes, bool last) {
   writer->Put(kLiteralCodes - 257, 5);
   writer->Put(kDistanceCodes - 1, 5);
   writer->Put(18 - 4, 4);  // code length codes sent, up to the one for length 1
-  for (int i = 0; i < 18; ++i) writer->Put(precode_lengths[kCodeLengthOrder[i]], 3);
+  for (int i = 0; i < 18; ++i) writer->Put(precode_lengths[DomainDeflateScanner::kCodeLengthOrder[i]], 3);
   const int total = kLiteralCodes + kDistanceCodes;
   for (int i = 0; i < total;) {
     int zeros = 0;
@@ -161,7 +157,7 @@ void PutBlankRowsBlock(Writer* writer, int rows, size_t row_bytes, bool last) {
     for (size_t i = 0; i < full_matches; ++i) writer->Put(codes[kLongestMatchSymbol] | (one_back << 1), 2);
     if (rest_is_match) {
       writer->Put(codes[rest_symbol], 3);
-      writer->Put(rest - kLengthBase[rest_index], kLengthExtraBits[rest_index]);
+      writer->Put(rest - kLengthBase[rest_index], DomainDeflateScanner::kLengthExtraBits[rest_index]);
       writer->Put(one_back, 1);
     } else {
       for (unsigned i = 0; i < rest; ++i) writer->Put(codes[0], 3);
@@ -180,12 +176,8 @@ size_t DomainPngDeflate::Compress(const unsigned char* rows, size_t row_bytes, i
                                   const std::vector<bool>& blank, std::vector<unsigned char>* out) {
   if (compressor_ == nullptr || height <= 0 || row_bytes == 0) return 0;
   const size_t length = (row_bytes + 1) * static_cast<size_t>(height);
-  if (blank.size() == static_cast<size_t>(height)) {
-    int run_start = 0;
-    int run_end = 0;
-    FindLongRun(blank, row_bytes, 0, height, &run_start, &run_end);
-    if (run_start < height && Splice(rows, row_bytes, height, blank, out)) return out->size();
-  }
+  if (blank.size() == static_cast<size_t>(height) && Splice(rows, row_bytes, height, blank, out))
+    return out->size();
   return CompressWhole(rows, length, out);
 }
 
@@ -205,16 +197,20 @@ size_t DomainPngDeflate::CompressWhole(const unsigned char* rows, size_t length,
 
 bool DomainPngDeflate::Splice(const unsigned char* rows, size_t row_bytes, int height,
                               const std::vector<bool>& blank, std::vector<unsigned char>* out) {
+  int run_start = height;
+  int run_end = height;
+  FindLongRun(blank, row_bytes, 0, height, &run_start, &run_end);
+  if (run_start == height) return false;  // nothing to gain: one call packs the page
+
   const size_t stride = row_bytes + 1;
   out->clear();
   out->push_back(0x78);  // deflate with a 32 KiB window
   out->push_back(0x9C);  // default level, header check bits
   BitWriter writer(out);
   pieces_ = 0;
-  for (int y = 0; y < height;) {
-    int run_start = height;
-    int run_end = height;
-    FindLongRun(blank, row_bytes, y, height, &run_start, &run_end);
+  for (int y = 0; y < height; FindLongRun(blank, row_bytes, y, height, &run_start, &run_end)) {
+    // Rows y to run_start go to libdeflate, the run [run_start, run_end)
+    // into a block of its own.
     if (run_start > y) {
       const bool last = run_start == height;
       if (!AppendDeflated(rows + static_cast<size_t>(y) * stride, static_cast<size_t>(run_start - y) * stride,
