@@ -1,5 +1,6 @@
 #include "domain/service/domain_deflate_scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -12,50 +13,150 @@ constexpr std::uint32_t kEndOfBlock = 1u << 9;
 constexpr std::uint32_t kLength = 1u << 10;  // a distance code follows
 constexpr int kSymbolShift = 16;
 
-enum class Alphabet { kLiteralLength, kDistance, kCodeLength };
-
 constexpr unsigned char kDistanceExtraBits[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                   6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-std::uint32_t EntryFor(Alphabet alphabet, int symbol, int code_bits) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(code_bits);
-  switch (alphabet) {
-    case Alphabet::kLiteralLength:
-      if (symbol < 256) return bits | kLiteral;
-      if (symbol == 256) return bits | kEndOfBlock;
-      if (symbol <= 285) return (bits + DomainDeflateScanner::kLengthExtraBits[symbol - 257]) | kLength;
-      return 0;
-    case Alphabet::kDistance:
-      return symbol < 30 ? (bits + kDistanceExtraBits[symbol]) | kLiteral : 0;
-    case Alphabet::kCodeLength:
-      return bits | kLiteral | (static_cast<std::uint32_t>(symbol) << kSymbolShift);
+// What an entry holds for each symbol of an alphabet, less its code's
+// length: the kind of symbol and its extra bits.
+enum class Alphabet { kLiteralLength, kDistance, kCodeLength };
+struct SymbolKinds {
+  std::uint32_t kind[DomainDeflateScanner::kMaxSymbols];
+  constexpr explicit SymbolKinds(Alphabet alphabet) : kind() {
+    for (int symbol = 0; symbol < DomainDeflateScanner::kMaxSymbols; ++symbol) {
+      switch (alphabet) {
+        case Alphabet::kLiteralLength:
+          if (symbol < 256)
+            kind[symbol] = kLiteral;
+          else if (symbol == 256)
+            kind[symbol] = kEndOfBlock;
+          else if (symbol <= 285)
+            kind[symbol] = DomainDeflateScanner::kLengthExtraBits[symbol - 257] | kLength;
+          break;
+        case Alphabet::kDistance:
+          if (symbol < 30) kind[symbol] = kDistanceExtraBits[symbol] | kLiteral;
+          break;
+        case Alphabet::kCodeLength:
+          kind[symbol] = kLiteral | (static_cast<std::uint32_t>(symbol) << kSymbolShift);
+          break;
+      }
+    }
   }
-  return 0;
-}
+};
+constexpr SymbolKinds kLiteralLengthEntries(Alphabet::kLiteralLength);
+constexpr SymbolKinds kDistanceEntries(Alphabet::kDistance);
+constexpr SymbolKinds kCodeLengthEntries(Alphabet::kCodeLength);
 
-// A lookup table indexed by the next `*table_bits` bits of the stream (the
-// canonical codes are stored bit-reversed, as deflate sends them).  False
-// when the lengths describe more codes than fit.
-bool BuildTable(const unsigned char* lengths, int count, Alphabet alphabet, std::vector<std::uint32_t>* table,
-                int* table_bits) {
-  unsigned codes[DomainDeflateScanner::kMaxSymbols];
-  if (count > DomainDeflateScanner::kMaxSymbols || !DomainDeflateScanner::CanonicalCodes(lengths, count, codes))
-    return false;
-  int longest = 1;
-  for (int symbol = 0; symbol < count; ++symbol)
-    if (lengths[symbol] > longest) longest = lengths[symbol];
-  table->assign(size_t{1} << longest, 0);
-  *table_bits = longest;
+// Codes of up to this many bits are read with one look-up; longer ones
+// (rare symbols, by the nature of Huffman codes) are decoded bit by bit.
+constexpr int kPrimaryBits = 10;
+
+// Bit-reversed bytes, for turning canonical codes into the order deflate
+// sends their bits in.
+struct ReversedBytes {
+  unsigned char table[256];
+  constexpr ReversedBytes() : table() {
+    for (int byte = 0; byte < 256; ++byte) {
+      int reversed = 0;
+      for (int bit = 0; bit < 8; ++bit)
+        if (byte & (1 << bit)) reversed |= 0x80 >> bit;
+      table[byte] = static_cast<unsigned char>(reversed);
+    }
+  }
+};
+constexpr ReversedBytes kReversedBytes;
+
+// Deflate's canonical codes for `lengths`, bit-reversed, with how many
+// codes each length has and whether they use up every code (false for a
+// block with a single distance, which deflate allows).  False when the
+// lengths describe more codes than fit.
+bool AssignCodes(const unsigned char* lengths, int count, unsigned* codes, unsigned short* per_length,
+                 bool* complete) {
+  std::fill(per_length, per_length + 16, static_cast<unsigned short>(0));
+  for (int symbol = 0; symbol < count; ++symbol) ++per_length[lengths[symbol]];
+  per_length[0] = 0;
+  unsigned next_code[16] = {};
+  unsigned code = 0;
+  for (int bits = 1; bits < 16; ++bits) {
+    code = (code + per_length[bits - 1]) << 1;
+    next_code[bits] = code;
+    if (code + per_length[bits] > (1u << bits)) return false;
+  }
+  *complete = code + per_length[15] == (1u << 15);
   for (int symbol = 0; symbol < count; ++symbol) {
     const int bits = lengths[symbol];
-    if (bits == 0) continue;
-    const std::uint32_t entry = EntryFor(alphabet, symbol, bits);
-    for (size_t index = codes[symbol]; index < table->size(); index += size_t{1} << bits) (*table)[index] = entry;
+    const unsigned forward = bits != 0 ? next_code[bits]++ : 0;
+    const unsigned reversed = (unsigned{kReversedBytes.table[forward & 0xFF]} << 8) | kReversedBytes.table[forward >> 8];
+    codes[symbol] = reversed >> (16 - bits);
   }
   return true;
 }
 
 }  // namespace
+
+// A decoding table: a direct look-up for codes of up to kPrimaryBits bits
+// (indexed by the next bits of the stream), and the entries of every
+// symbol in canonical order for the longer codes.  Zero marks a code that
+// the block does not define (or, in the look-up, a longer code).
+struct DomainDeflateScanner::Table {
+  std::uint32_t primary[1u << kPrimaryBits];
+  std::uint64_t primary_mask = 0;
+  unsigned short per_length[16] = {};
+  std::uint32_t canonical[kMaxSymbols];
+
+  // Fills the table; false when the lengths describe more codes than fit.
+  bool Build(const unsigned char* lengths, int count, const std::uint32_t* kinds) {
+    unsigned codes[kMaxSymbols];
+    bool complete = false;
+    if (count > kMaxSymbols || !AssignCodes(lengths, count, codes, per_length, &complete)) return false;
+    int longest = 1;
+    for (int bits = 15; bits > 1 && longest == 1; --bits)
+      if (per_length[bits] != 0) longest = bits;
+    const int primary_bits = std::min(longest, kPrimaryBits);
+    const unsigned size = 1u << primary_bits;
+    primary_mask = size - 1;
+    // A complete code covers every entry, with a short code or the start
+    // of a long one (set to zero below), so the clearing is spared.
+    if (!complete) std::fill(primary, primary + size, 0);
+    unsigned next[16];
+    next[0] = 0;
+    for (int bits = 1; bits < 16; ++bits) next[bits] = next[bits - 1] + per_length[bits - 1];
+    for (int symbol = 0; symbol < count; ++symbol) {
+      const int bits = lengths[symbol];
+      if (bits == 0) continue;
+      const std::uint32_t entry = kinds[symbol] == 0 ? 0 : kinds[symbol] + static_cast<std::uint32_t>(bits);
+      canonical[next[bits]++] = entry;
+      if (bits > primary_bits) {
+        primary[codes[symbol] & primary_mask] = 0;
+        continue;
+      }
+      for (unsigned index = codes[symbol]; index < size; index += 1u << bits) primary[index] = entry;
+    }
+    return true;
+  }
+
+  // The entry of the code at the start of `bits` (the stream's next bits).
+  std::uint32_t Lookup(std::uint64_t bits) const {
+    const std::uint32_t entry = primary[bits & primary_mask];
+    return entry != 0 ? entry : LongCode(bits);
+  }
+
+  // Canonical decoding, one bit at a time: the codes of each length are
+  // consecutive numbers, sent most significant bit first.
+  std::uint32_t LongCode(std::uint64_t bits) const {
+    int code = 0;
+    int first = 0;
+    int index = 0;
+    for (int length = 1; length < 16; ++length, bits >>= 1) {
+      code |= static_cast<int>(bits & 1);
+      const int count = per_length[length];
+      if (code - first < count) return canonical[index + code - first];
+      index += count;
+      first = (first + count) << 1;
+      code <<= 1;
+    }
+    return 0;
+  }
+};
 
 // Least significant bit first, as deflate packs its bits.  Reads up to 8
 // bytes at a time; past the end it reads zeros, which Overrun() reports
@@ -114,56 +215,60 @@ class DomainDeflateScanner::BitReader {
 };
 
 bool DomainDeflateScanner::CanonicalCodes(const unsigned char* lengths, int count, unsigned* codes) {
-  unsigned per_length[16] = {};
-  for (int symbol = 0; symbol < count; ++symbol) ++per_length[lengths[symbol]];
-  per_length[0] = 0;
-  unsigned next_code[16] = {};
-  unsigned code = 0;
-  for (int bits = 1; bits < 16; ++bits) {
-    code = (code + per_length[bits - 1]) << 1;
-    next_code[bits] = code;
-    if (code + per_length[bits] > (1u << bits)) return false;
-  }
-  for (int symbol = 0; symbol < count; ++symbol) {
-    const int bits = lengths[symbol];
-    unsigned forward = bits != 0 ? next_code[bits]++ : 0;
-    unsigned reversed = 0;
-    for (int i = 0; i < bits; ++i, forward >>= 1) reversed = (reversed << 1) | (forward & 1);
-    codes[symbol] = reversed;
-  }
-  return true;
+  unsigned short per_length[16];
+  bool complete = false;
+  return AssignCodes(lengths, count, codes, per_length, &complete);
 }
 
-DomainDeflateScanner::DomainDeflateScanner() {
+DomainDeflateScanner::DomainDeflateScanner()
+    : fixed_literals_(new Table),
+      fixed_distances_(new Table),
+      literals_(new Table),
+      distances_(new Table),
+      precode_(new Table) {
   unsigned char lengths[288];
   std::memset(lengths, 8, 144);
   std::memset(lengths + 144, 9, 112);
   std::memset(lengths + 256, 7, 24);
   std::memset(lengths + 280, 8, 8);
-  BuildTable(lengths, 288, Alphabet::kLiteralLength, &fixed_literals_, &fixed_literal_bits_);
+  fixed_literals_->Build(lengths, 288, kLiteralLengthEntries.kind);
   std::memset(lengths, 5, 30);
-  BuildTable(lengths, 30, Alphabet::kDistance, &fixed_distances_, &fixed_distance_bits_);
+  fixed_distances_->Build(lengths, 30, kDistanceEntries.kind);
 }
 
-bool DomainDeflateScanner::ScanSymbols(BitReader* reader, const std::vector<std::uint32_t>& literals,
-                                       int literal_bits, const std::vector<std::uint32_t>& distances,
-                                       int distance_bits) const {
-  const std::uint64_t literal_mask = (std::uint64_t{1} << literal_bits) - 1;
-  const std::uint64_t distance_mask = (std::uint64_t{1} << distance_bits) - 1;
+DomainDeflateScanner::~DomainDeflateScanner() = default;
+
+// Literals and matches come in no predictable order, so a symbol is read
+// without branching on its kind: the distance code that would follow a
+// length is looked up every time and its bits dropped only after a length.
+// The reader is worked on in a local copy, which stays in registers.
+bool DomainDeflateScanner::ScanSymbols(BitReader* reader, const Table& literals, const Table& distances) const {
+  BitReader in = *reader;
+  bool ended = false;
   for (;;) {
     // 56 bits hold a length code with its extra bits (20) and a distance
     // code with its extra bits (28).
-    reader->Refill();
-    if (reader->Overrun()) return false;
-    const std::uint32_t entry = literals[reader->Peek() & literal_mask];
-    reader->Drop(static_cast<int>(entry & kBitsMask));
-    if (entry & kLiteral) continue;
-    if (entry & kEndOfBlock) return true;
-    if (entry == 0) return false;
-    const std::uint32_t distance = distances[reader->Peek() & distance_mask];
-    if (distance == 0) return false;
-    reader->Drop(static_cast<int>(distance & kBitsMask));
+    in.Refill();
+    if (in.Overrun()) break;
+    const std::uint64_t bits = in.Peek();
+    const std::uint32_t entry = literals.Lookup(bits);
+    if ((entry & (kLiteral | kLength)) == 0) {
+      in.Drop(static_cast<int>(entry & kBitsMask));
+      ended = (entry & kEndOfBlock) != 0;
+      break;
+    }
+    const int code_bits = static_cast<int>(entry & kBitsMask);
+    const std::uint64_t after = bits >> code_bits;
+    std::uint32_t distance = distances.primary[after & distances.primary_mask];
+    const std::uint32_t is_length = (entry & kLength) != 0 ? ~0u : 0u;
+    if ((is_length & (distance == 0 ? 1u : 0u)) != 0) {
+      distance = distances.LongCode(after);
+      if (distance == 0) break;
+    }
+    in.Drop(code_bits + static_cast<int>(distance & kBitsMask & is_length));
   }
+  *reader = in;
+  return ended;
 }
 
 bool DomainDeflateScanner::ScanDynamicBlock(BitReader* reader) {
@@ -173,15 +278,14 @@ bool DomainDeflateScanner::ScanDynamicBlock(BitReader* reader) {
   unsigned char code_lengths[19] = {};
   for (int i = 0; i < code_length_count; ++i)
     code_lengths[DomainDeflateScanner::kCodeLengthOrder[i]] = static_cast<unsigned char>(reader->Take(3));
-  int precode_bits = 0;
-  if (!BuildTable(code_lengths, 19, Alphabet::kCodeLength, &precode_, &precode_bits)) return false;
+  if (!precode_->Build(code_lengths, 19, kCodeLengthEntries.kind)) return false;
 
   unsigned char lengths[286 + 32] = {};
   const int total = literal_count + distance_count;
   if (literal_count > 286 || distance_count > 30) return false;
   for (int i = 0; i < total;) {
     reader->Refill();
-    const std::uint32_t entry = precode_[reader->Peek() & ((std::uint64_t{1} << precode_bits) - 1)];
+    const std::uint32_t entry = precode_->Lookup(reader->Peek());
     if (entry == 0) return false;
     reader->Drop(static_cast<int>(entry & kBitsMask));
     const int symbol = static_cast<int>(entry >> kSymbolShift);
@@ -204,11 +308,9 @@ bool DomainDeflateScanner::ScanDynamicBlock(BitReader* reader) {
     std::memset(lengths + i, value, static_cast<size_t>(repeat));
     i += repeat;
   }
-  int literal_bits = 0;
-  int distance_bits = 0;
-  return BuildTable(lengths, literal_count, Alphabet::kLiteralLength, &literals_, &literal_bits) &&
-         BuildTable(lengths + literal_count, distance_count, Alphabet::kDistance, &distances_, &distance_bits) &&
-         ScanSymbols(reader, literals_, literal_bits, distances_, distance_bits);
+  return literals_->Build(lengths, literal_count, kLiteralLengthEntries.kind) &&
+         distances_->Build(lengths + literal_count, distance_count, kDistanceEntries.kind) &&
+         ScanSymbols(reader, *literals_, *distances_);
 }
 
 bool DomainDeflateScanner::FindFinalBlock(const unsigned char* data, size_t length, FinalBlock* found) {
@@ -224,7 +326,7 @@ bool DomainDeflateScanner::FindFinalBlock(const unsigned char* data, size_t leng
       const unsigned complement = reader.Take(16);
       scanned = (stored ^ 0xFFFFu) == complement && reader.SkipBytes(stored);
     } else if (type == 1) {
-      scanned = ScanSymbols(&reader, fixed_literals_, fixed_literal_bits_, fixed_distances_, fixed_distance_bits_);
+      scanned = ScanSymbols(&reader, *fixed_literals_, *fixed_distances_);
     } else if (type == 2) {
       scanned = ScanDynamicBlock(&reader);
     }

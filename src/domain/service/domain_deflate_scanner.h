@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class DomainDeflateScanner {
  public:
@@ -26,6 +26,7 @@ class DomainDeflateScanner {
                                                          5,  11, 4,  12, 3, 13, 2, 14, 1, 15};
 
   DomainDeflateScanner();
+  ~DomainDeflateScanner();
 
   // Deflate's canonical Huffman codes for code lengths `lengths` (0 to 15),
   // bit-reversed as they are sent.  False when the lengths describe more
@@ -37,19 +38,17 @@ class DomainDeflateScanner {
 
  private:
   class BitReader;
+  struct Table;
 
-  bool ScanSymbols(BitReader* reader, const std::vector<std::uint32_t>& literals, int literal_bits,
-                   const std::vector<std::uint32_t>& distances, int distance_bits) const;
+  bool ScanSymbols(BitReader* reader, const Table& literals, const Table& distances) const;
   bool ScanDynamicBlock(BitReader* reader);
 
-  std::vector<std::uint32_t> fixed_literals_;
-  std::vector<std::uint32_t> fixed_distances_;
-  int fixed_literal_bits_ = 0;
-  int fixed_distance_bits_ = 0;
-  // Tables of the current dynamic block, kept to save allocations.
-  std::vector<std::uint32_t> literals_;
-  std::vector<std::uint32_t> distances_;
-  std::vector<std::uint32_t> precode_;
+  std::unique_ptr<Table> fixed_literals_;
+  std::unique_ptr<Table> fixed_distances_;
+  // Tables of the current dynamic block, kept from block to block.
+  std::unique_ptr<Table> literals_;
+  std::unique_ptr<Table> distances_;
+  std::unique_ptr<Table> precode_;
 };
 
 #endif
