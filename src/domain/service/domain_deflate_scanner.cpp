@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -65,30 +66,10 @@ struct ReversedBytes {
 };
 constexpr ReversedBytes kReversedBytes;
 
-// Deflate's canonical codes for `lengths`, bit-reversed, with how many
-// codes each length has and whether they use up every code (false for a
-// block with a single distance, which deflate allows).  False when the
-// lengths describe more codes than fit.
-bool AssignCodes(const unsigned char* lengths, int count, unsigned* codes, unsigned short* per_length,
-                 bool* complete) {
-  std::fill(per_length, per_length + 16, static_cast<unsigned short>(0));
-  for (int symbol = 0; symbol < count; ++symbol) ++per_length[lengths[symbol]];
-  per_length[0] = 0;
-  unsigned next_code[16] = {};
-  unsigned code = 0;
-  for (int bits = 1; bits < 16; ++bits) {
-    code = (code + per_length[bits - 1]) << 1;
-    next_code[bits] = code;
-    if (code + per_length[bits] > (1u << bits)) return false;
-  }
-  *complete = code + per_length[15] == (1u << 15);
-  for (int symbol = 0; symbol < count; ++symbol) {
-    const int bits = lengths[symbol];
-    const unsigned forward = bits != 0 ? next_code[bits]++ : 0;
-    const unsigned reversed = (unsigned{kReversedBytes.table[forward & 0xFF]} << 8) | kReversedBytes.table[forward >> 8];
-    codes[symbol] = reversed >> (16 - bits);
-  }
-  return true;
+// `value`'s lowest `bits` bits (up to 16) in reverse order.
+unsigned Reversed(unsigned value, int bits) {
+  return ((unsigned{kReversedBytes.table[value & 0xFF]} << 8) | kReversedBytes.table[(value >> 8) & 0xFF]) >>
+         (16 - bits);
 }
 
 }  // namespace
@@ -104,32 +85,50 @@ struct DomainDeflateScanner::Table {
   std::uint32_t canonical[kMaxSymbols];
 
   // Fills the table; false when the lengths describe more codes than fit.
+  // Symbols are taken in canonical order (by code length, then by value),
+  // in which each length's codes are consecutive numbers.
   bool Build(const unsigned char* lengths, int count, const std::uint32_t* kinds) {
-    unsigned codes[kMaxSymbols];
-    bool complete = false;
-    if (count > kMaxSymbols || !AssignCodes(lengths, count, codes, per_length, &complete)) return false;
+    if (count > kMaxSymbols) return false;
+    std::fill(std::begin(per_length), std::end(per_length), static_cast<unsigned short>(0));
+    for (int symbol = 0; symbol < count; ++symbol) ++per_length[lengths[symbol]];
+    const int unused = per_length[0];
+    per_length[0] = 0;
+    int codes_left = 1;
     int longest = 1;
-    for (int bits = 15; bits > 1 && longest == 1; --bits)
+    for (int bits = 1; bits < 16; ++bits) {
+      codes_left = (codes_left << 1) - per_length[bits];
+      if (codes_left < 0) return false;
       if (per_length[bits] != 0) longest = bits;
+    }
+    // Unused symbols are sorted after the others, out of the way.
+    unsigned short next[16];
+    next[0] = static_cast<unsigned short>(count - unused);
+    next[1] = 0;
+    for (int bits = 2; bits < 16; ++bits) next[bits] = static_cast<unsigned short>(next[bits - 1] + per_length[bits - 1]);
+    std::uint32_t sorted[kMaxSymbols];
+    for (int symbol = 0; symbol < count; ++symbol) {
+      const int bits = lengths[symbol];
+      const std::uint32_t kind = kinds[symbol];
+      sorted[next[bits]++] = kind == 0 ? 0 : kind + static_cast<std::uint32_t>(bits);
+    }
+    std::copy(sorted, sorted + (count - unused), canonical);
+
     const int primary_bits = std::min(longest, kPrimaryBits);
     const unsigned size = 1u << primary_bits;
     primary_mask = size - 1;
     // A complete code covers every entry, with a short code or the start
     // of a long one (set to zero below), so the clearing is spared.
-    if (!complete) std::fill(primary, primary + size, 0);
-    unsigned next[16];
-    next[0] = 0;
-    for (int bits = 1; bits < 16; ++bits) next[bits] = next[bits - 1] + per_length[bits - 1];
-    for (int symbol = 0; symbol < count; ++symbol) {
-      const int bits = lengths[symbol];
-      if (bits == 0) continue;
-      const std::uint32_t entry = kinds[symbol] == 0 ? 0 : kinds[symbol] + static_cast<std::uint32_t>(bits);
-      canonical[next[bits]++] = entry;
-      if (bits > primary_bits) {
-        primary[codes[symbol] & primary_mask] = 0;
-        continue;
+    if (codes_left != 0) std::fill(primary, primary + size, 0);
+    unsigned code = 0;
+    int index = 0;
+    for (int bits = 1; bits < 16; ++bits) {
+      for (int i = 0; i < per_length[bits]; ++i, ++code, ++index) {
+        const std::uint32_t entry = bits <= primary_bits ? canonical[index] : 0;
+        const unsigned start = bits <= primary_bits ? code : code >> (bits - primary_bits);
+        const int start_bits = std::min(bits, primary_bits);
+        for (unsigned slot = Reversed(start, start_bits); slot < size; slot += 1u << start_bits) primary[slot] = entry;
       }
-      for (unsigned index = codes[symbol]; index < size; index += 1u << bits) primary[index] = entry;
+      code <<= 1;
     }
     return true;
   }
@@ -169,11 +168,7 @@ class DomainDeflateScanner::BitReader {
   void Refill() {
     if (count_ >= 56) return;
     if (end_ - next_ >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, next_, 8);
-      bits_ |= word << count_;
-      next_ += (63 - count_) >> 3;
-      count_ |= 56;
+      RefillWord();
       return;
     }
     while (count_ <= 56) {
@@ -182,6 +177,17 @@ class DomainDeflateScanner::BitReader {
       bits_ |= byte << count_;
       count_ += 8;
     }
+  }
+  // The next byte to read always starts at bit `count_` of the buffer, so a
+  // word loaded there may be merged in whatever the count: the bits it
+  // sets above the count are those the stream holds there.
+  bool CanRefillWord() const { return end_ - next_ >= 8; }
+  void RefillWord() {
+    std::uint64_t word;
+    std::memcpy(&word, next_, 8);
+    bits_ |= word << count_;
+    next_ += (63 - count_) >> 3;
+    count_ |= 56;
   }
   std::uint64_t Peek() const { return bits_; }
   void Drop(int count) {
@@ -215,9 +221,21 @@ class DomainDeflateScanner::BitReader {
 };
 
 bool DomainDeflateScanner::CanonicalCodes(const unsigned char* lengths, int count, unsigned* codes) {
-  unsigned short per_length[16];
-  bool complete = false;
-  return AssignCodes(lengths, count, codes, per_length, &complete);
+  unsigned per_length[16] = {};
+  for (int symbol = 0; symbol < count; ++symbol) ++per_length[lengths[symbol]];
+  per_length[0] = 0;
+  unsigned next_code[16] = {};
+  unsigned code = 0;
+  for (int bits = 1; bits < 16; ++bits) {
+    code = (code + per_length[bits - 1]) << 1;
+    next_code[bits] = code;
+    if (code + per_length[bits] > (1u << bits)) return false;
+  }
+  for (int symbol = 0; symbol < count; ++symbol) {
+    const int bits = lengths[symbol];
+    codes[symbol] = bits != 0 ? Reversed(next_code[bits]++, bits) : 0;
+  }
+  return true;
 }
 
 DomainDeflateScanner::DomainDeflateScanner()
@@ -248,8 +266,12 @@ bool DomainDeflateScanner::ScanSymbols(BitReader* reader, const Table& literals,
   for (;;) {
     // 56 bits hold a length code with its extra bits (20) and a distance
     // code with its extra bits (28).
-    in.Refill();
-    if (in.Overrun()) break;
+    if (in.CanRefillWord()) {
+      in.RefillWord();
+    } else {
+      in.Refill();
+      if (in.Overrun()) break;  // the zeros read past the end were used
+    }
     const std::uint64_t bits = in.Peek();
     const std::uint32_t entry = literals.Lookup(bits);
     if ((entry & (kLiteral | kLength)) == 0) {
