@@ -109,6 +109,15 @@ bool DomainAtomicOutputFile::CanWriteIn(const std::string& folder_utf8) {
   if (folder_utf8.empty() || ::stat(folder_utf8.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     return false;
   }
+#ifdef O_TMPFILE
+  // An unnamed file first: nothing is left behind even by a process killed
+  // right here.  Where the file system has no unnamed files, a named probe.
+  const int fd = ::open(folder_utf8.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+#endif
   const std::string probe = MakeTempFile(folder_utf8 + "/.tarnly-probe-", "");
   if (probe.empty()) return false;
   std::remove(probe.c_str());
