@@ -19,10 +19,11 @@ std::unique_ptr<DomainImageEncoder> DomainImageEncoder::ForFormat(int format, in
 }
 
 FILE* DomainImageEncoder::OpenForWriting(const std::string& path_utf8) {
-  // The C library's own buffer (one file system block) is kept on purpose.
-  // Measured with 16 KiB to 256 KiB buffers on Linux 6.18: BMP runs of
-  // 300 MB gained a tenth, but a run of 2 GB took 1.5 to 3 times the system
-  // time (the page cache then builds the files from large pages).
+  // The C library's own buffer (one file system block) is kept: 16 KiB to
+  // 256 KiB buffers gave BMP runs of 300 MB a tenth and a run of 2 GB 1.5 to
+  // 3 times the system time, but on the machine measured the system time of
+  // the same writes varies several times from run to run, so no larger
+  // buffer has shown a sure gain (docs/performance.md).
   return Utf8Fopen(path_utf8.c_str(), "wb");
 }
 

@@ -185,7 +185,8 @@ size_t DomainPngDeflate::CompressWhole(const unsigned char* rows, size_t length,
   pieces_ = 1;
   // Pages shrink to a fraction of their pixels: half their size is room
   // enough nearly always, and the worst case is tried only when it is not.
-  // The buffer only grows, so it is not cleared again page after page.
+  // The buffer is resized only when shorter than that (a page joined from
+  // pieces leaves it at that page's stream length).
   if (out->size() < length / 2 + 1024) out->resize(length / 2 + 1024);
   size_t compressed = libdeflate_zlib_compress(compressor_, rows, length, out->data(), out->size());
   if (compressed == 0) {
