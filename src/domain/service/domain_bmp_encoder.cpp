@@ -41,6 +41,16 @@ std::vector<unsigned char> Headers(const DomainRgbView& image, std::uint32_t row
   return out;
 }
 
+// Copies `bytes` of RGB pixels into `out` as BGR; returns `out`.
+const unsigned char* SwapRedAndBlue(const unsigned char* row, size_t bytes, unsigned char* out) {
+  for (size_t x = 0; x < bytes; x += 3) {
+    out[x] = row[x + 2];
+    out[x + 1] = row[x + 1];
+    out[x + 2] = row[x];
+  }
+  return out;
+}
+
 }  // namespace
 
 bool DomainBmpEncoder::Write(const DomainRgbView& image, const std::string& path_utf8) const {
@@ -51,23 +61,22 @@ bool DomainBmpEncoder::Write(const DomainRgbView& image, const std::string& path
   FILE* file = OpenForWriting(path_utf8);
   if (file == nullptr) return false;
   const std::vector<unsigned char> headers = Headers(image, row_bytes);
-  bool written = std::fwrite(headers.data(), 1, headers.size(), file) == headers.size();
   const size_t pixel_bytes = static_cast<size_t>(image.width) * 3;
   const size_t padding = row_bytes - pixel_bytes;
   static const unsigned char kZeros[3] = {0, 0, 0};
-  std::vector<unsigned char> swapped(image.bgr ? 0 : pixel_bytes);
-  for (int y = image.height - 1; y >= 0 && written; --y) {
+  // Pages rendered in BGR are written straight from the renderer's rows;
+  // RGB ones are swapped into a copy first.
+  std::vector<unsigned char> swapped;
+  if (!image.bgr) swapped.resize(pixel_bytes * static_cast<size_t>(image.height));
+  std::vector<Piece> pieces;
+  pieces.reserve(1 + 2 * static_cast<size_t>(image.height));
+  pieces.push_back({headers.data(), headers.size()});
+  for (int y = image.height - 1; y >= 0; --y) {
     const unsigned char* row = image.Row(y);
-    if (!image.bgr) {
-      for (size_t x = 0; x < pixel_bytes; x += 3) {
-        swapped[x] = row[x + 2];
-        swapped[x + 1] = row[x + 1];
-        swapped[x + 2] = row[x];
-      }
-      row = swapped.data();
-    }
-    written = std::fwrite(row, 1, pixel_bytes, file) == pixel_bytes &&
-              std::fwrite(kZeros, 1, padding, file) == padding;
+    if (!image.bgr) row = SwapRedAndBlue(row, pixel_bytes, swapped.data() + static_cast<size_t>(y) * pixel_bytes);
+    pieces.push_back({row, pixel_bytes});
+    pieces.push_back({kZeros, padding});
   }
+  const bool written = WriteGathered(file, pieces);
   return CloseChecked(file) && written;
 }

@@ -7,6 +7,13 @@
 #include "domain/service/domain_tiff_encoder.h"
 #include "domain/service/pdf_service.h"
 
+#include <limits.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 std::unique_ptr<DomainImageEncoder> DomainImageEncoder::ForFormat(int format, int jpeg_quality) {
   switch (format) {
     case PDF_FORMAT_PNG: return std::make_unique<DomainPngEncoder>();
@@ -19,15 +26,41 @@ std::unique_ptr<DomainImageEncoder> DomainImageEncoder::ForFormat(int format, in
 }
 
 FILE* DomainImageEncoder::OpenForWriting(const std::string& path_utf8) {
-  // The C library's own buffer (one file system block) is kept: 16 KiB to
-  // 256 KiB buffers gave BMP runs of 300 MB a tenth and a run of 2 GB 1.5 to
-  // 3 times the system time, but on the machine measured the system time of
-  // the same writes varies several times from run to run, so no larger
-  // buffer has shown a sure gain (docs/performance.md).
+  // The C library's own buffer (one file system block) is kept for the
+  // encoders that stream: larger ones showed no sure gain on a machine
+  // whose write times vary several times from run to run
+  // (docs/performance.md).  BMP pages skip it (WriteGathered).
   return Utf8Fopen(path_utf8.c_str(), "wb");
 }
 
 bool DomainImageEncoder::CloseChecked(FILE* file) {
   const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
   return (std::fclose(file) == 0) && flushed;
+}
+
+bool DomainImageEncoder::WriteGathered(FILE* file, const std::vector<Piece>& pieces) {
+  if (std::fflush(file) != 0) return false;
+  const int fd = fileno(file);
+  std::vector<iovec> left;
+  left.reserve(pieces.size());
+  for (const Piece& piece : pieces) {
+    if (piece.size > 0) left.push_back({const_cast<unsigned char*>(piece.data), piece.size});
+  }
+  size_t next = 0;
+  while (next < left.size()) {
+    const int count = static_cast<int>(std::min<size_t>(left.size() - next, IOV_MAX));
+    ssize_t written = ::writev(fd, left.data() + next, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    // Skip what went out; a short write resumes inside a piece.
+    while (next < left.size() && static_cast<size_t>(written) >= left[next].iov_len) {
+      written -= static_cast<ssize_t>(left[next].iov_len);
+      ++next;
+    }
+    if (written > 0) {
+      left[next].iov_base = static_cast<unsigned char*>(left[next].iov_base) + written;
+      left[next].iov_len -= static_cast<size_t>(written);
+    }
+  }
+  return true;
 }

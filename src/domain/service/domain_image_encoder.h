@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // RGB pixels, 3 bytes per pixel, rows top to bottom `stride` bytes apart.
 struct DomainRgbView {
@@ -50,6 +51,16 @@ class DomainImageEncoder {
   // Flushes and closes `file`; false when any write failed (a full disk
   // shows up here at the latest).
   static bool CloseChecked(FILE* file);
+
+  // Bytes that stay where they are until a gathered write is done.
+  struct Piece {
+    const unsigned char* data;
+    size_t size;
+  };
+  // Writes `pieces` in order after what `file` holds, straight from the
+  // caller's memory: a few system calls per image instead of one per
+  // buffer-full, and no copy into the stream's buffer.
+  static bool WriteGathered(FILE* file, const std::vector<Piece>& pieces);
 };
 
 #endif
