@@ -374,6 +374,61 @@ TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
   }
 }
 
+// The encoders' gathered write, reached through a subclass (it is protected).
+struct GatheredWriter : DomainImageEncoder {
+  const char* Extension() const override { return "bin"; }
+  bool Write(const DomainRgbView&, const std::string&) const override { return false; }
+  using DomainImageEncoder::Piece;
+  using DomainImageEncoder::WriteGathered;
+};
+
+volatile std::sig_atomic_t interruptions = 0;
+void CountInterruption(int) { interruptions = interruptions + 1; }
+
+// A signal can end a write call after part of its bytes.  Here a pipe's
+// reader keeps interrupting the blocked writer, so writev returns after part
+// of the pieces, mostly inside one, or fails with EINTR before writing
+// anything.  Every byte must still arrive once and in order.
+TEST(GatheredWrite, InterruptedWritesResumeWhereTheyStopped) {
+  std::vector<unsigned char> data(1u << 20);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 131 + i / 977);
+  std::vector<GatheredWriter::Piece> pieces;
+  for (size_t at = 0, n = 0; at < data.size(); ++n) {
+    const size_t size = n % 7 == 0 ? 0 : std::min(data.size() - at, size_t{3001} + n % 13 * 17);  // some empty
+    pieces.push_back({data.data() + at, size});
+    at += size;
+  }
+  struct sigaction count = {};
+  count.sa_handler = CountInterruption;  // no SA_RESTART: the write returns
+  struct sigaction old_action;
+  ASSERT_EQ(0, sigaction(SIGUSR1, &count, &old_action));
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  interruptions = 0;
+  const pthread_t writer = pthread_self();
+  std::vector<unsigned char> received;
+  std::thread reader([&] {
+    unsigned char chunk[8192];
+    for (int reads = 0;; ++reads) {
+      pthread_kill(writer, SIGUSR1);
+      if (reads % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));  // the pipe fills up
+      const ssize_t got = read(fds[0], chunk, sizeof chunk);
+      if (got <= 0) break;
+      received.insert(received.end(), chunk, chunk + got);
+    }
+  });
+  FILE* file = fdopen(fds[1], "wb");
+  ASSERT_NE(nullptr, file);
+  const bool written = GatheredWriter::WriteGathered(file, pieces);
+  std::fclose(file);
+  reader.join();
+  close(fds[0]);
+  sigaction(SIGUSR1, &old_action, nullptr);
+  EXPECT_TRUE(written);
+  EXPECT_GT(interruptions, 10);
+  EXPECT_TRUE(received == data) << received.size() << " bytes of " << data.size();
+}
+
 TEST_F(PdfServiceConvert, TiffPacksLineArtAndDeflatesPicturesLosslessly) {
   const std::string dir = testsupport::MakeScratchDir("tiff");
   testsupport::TestPdfOptions line_art;
