@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include "domain/service/domain_image_encoder.h"
 #include "domain/service/domain_pdf_context.h"
@@ -371,6 +373,97 @@ TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
     for (int r = 0; r < height; ++r) {
       ASSERT_EQ(0, std::memcmp(&decoded.rgb[r * row_bytes], &pixels[r * row_bytes], row_bytes)) << "row " << r;
     }
+  }
+}
+
+// The filter byte of every row of a PNG file, read from its inflated data.
+std::vector<int> PngRowFilters(const std::string& path, size_t row_bytes, int height) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {};
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[65536];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+  std::fclose(file);
+  std::vector<unsigned char> stream;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const size_t length = static_cast<size_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+    if (at + 12 + length > bytes.size()) return {};
+    if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0)
+      stream.insert(stream.end(), bytes.begin() + at + 8, bytes.begin() + at + 8 + length);
+    at += 12 + length;
+  }
+  std::vector<unsigned char> data((row_bytes + 1) * height);
+  uLongf size = data.size();
+  if (uncompress(data.data(), &size, stream.data(), stream.size()) != Z_OK || size != data.size()) return {};
+  std::vector<int> filters;
+  for (int r = 0; r < height; ++r) filters.push_back(data[r * (row_bytes + 1)]);
+  return filters;
+}
+
+// Each PNG row is left as it is (filter 0) unless Up (filter 2) makes its
+// bytes, read as signed values, at least eight times smaller.  The pairs
+// of rows at that limit (one byte more or less over it, with positive and
+// negative values, the changed bytes reaching the row's odd-sized tail)
+// catch a cost that is off by a little; the text-like and picture-like
+// rows catch one that is far off.
+TEST(PngEncoder, EachRowTakesTheFilterThatPacksIt) {
+  const int width = 301;  // 903 bytes a row: not a whole number of 16-byte steps
+  const size_t row_bytes = width * 3;
+  std::vector<std::vector<unsigned char>> rows;
+  auto add = [&](std::vector<unsigned char> row) { rows.push_back(std::move(row)); };
+  auto text = [&](size_t shift) {
+    std::vector<unsigned char> row(row_bytes, 0xFF);
+    for (size_t i = shift; i < row_bytes; i += 9) row[i] = 0x20;  // dark glyph bytes on white
+    return row;
+  };
+  auto ramp = [&](int offset) {
+    std::vector<unsigned char> row(row_bytes);
+    for (size_t i = 0; i < row_bytes; ++i) row[i] = static_cast<unsigned char>(i + offset);
+    return row;
+  };
+  // `changed` bytes at the end of a row of `base` become `to`: against a
+  // row of `base` above, Up costs 2 per changed byte and no filter costs
+  // 8 per byte plus 2 per changed byte, so 516 changed bytes are exactly
+  // at the limit (no filter wins the tie) and 515 are just under it.
+  auto limit_row = [&](unsigned char base, unsigned char to, size_t changed) {
+    std::vector<unsigned char> row(row_bytes, base);
+    std::fill(row.end() - static_cast<std::ptrdiff_t>(changed), row.end(), to);
+    return row;
+  };
+  add(text(0));
+  add(text(4));                                     // 1: another text row: none
+  add(ramp(0));
+  add(ramp(1));                                     // 3: the picture moved by one: up
+  add(rows.back());
+  rows.back()[row_bytes - 1] ^= 0x40;               // 4: differs in its last byte only: up
+  add(std::vector<unsigned char>(row_bytes, 8));
+  add(limit_row(8, 10, 515));                       // 6: up
+  add(std::vector<unsigned char>(row_bytes, 8));
+  add(limit_row(8, 10, 516));                       // 8: none
+  add(std::vector<unsigned char>(row_bytes, 0xF8));  // -8
+  add(limit_row(0xF8, 0xF6, 515));                  // 10: up
+  add(std::vector<unsigned char>(row_bytes, 0xF8));
+  add(limit_row(0xF8, 0xF6, 516));                  // 12: none
+  add(rows.back());                                 // 13: a repeated row: up
+  const int height = static_cast<int>(rows.size());
+  const std::map<int, int> expected = {{1, 0}, {3, 2}, {4, 2}, {6, 2}, {8, 0}, {10, 2}, {12, 0}, {13, 2}};
+
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(row_bytes) + 1;
+  for (bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "in place" : "copied");
+    std::vector<unsigned char> buffer(static_cast<size_t>(stride) * height);
+    for (int r = 0; r < height; ++r) std::memcpy(&buffer[r * stride + 1], rows[r].data(), row_bytes);
+    DomainRgbView view{buffer.data() + 1, width, height, stride, 150};
+    if (in_place) view.png_stream = buffer.data();
+    const std::string path = testsupport::MakeScratchDir("png-filters") + "/rows.png";
+    ASSERT_TRUE(DomainImageEncoder::ForFormat(PDF_FORMAT_PNG)->Write(view, path));
+    const std::vector<int> filters = PngRowFilters(path, row_bytes, height);
+    ASSERT_EQ(static_cast<size_t>(height), filters.size());
+    for (const auto& [row, filter] : expected) EXPECT_EQ(filter, filters[row]) << "row " << row;
+    const RgbImage decoded = DecodePng(path);
+    ASSERT_EQ(height, decoded.height);
+    for (int r = 0; r < height; ++r)
+      ASSERT_EQ(0, std::memcmp(&decoded.rgb[r * row_bytes], rows[r].data(), row_bytes)) << "row " << r;
   }
 }
 

@@ -7,6 +7,10 @@
 
 #include <libdeflate.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "domain/service/domain_png_deflate.h"
 
 // The PNG container is written here directly and the filtered pixels are
@@ -76,19 +80,38 @@ PngScratch& ThreadScratch() {
 
 // How far from zero the bytes of a row are, read as signed values, left as
 // they are and filtered with Up: the smaller, the better the row packs.
-// One pass over both rows; the loop is plain enough to be vectorised.
+// One pass over both rows.  A signed byte v flipped in its top bit is
+// v + 128, so the sum of |v| is the sum of absolute differences from 128,
+// which SSE2 adds up sixteen bytes at a time (psadbw).
 void FilterCosts(const unsigned char* row, const unsigned char* above, size_t length, unsigned* none,
                  unsigned* up) {
-  unsigned none_sum = 0;
-  unsigned up_sum = 0;
-  for (size_t i = 0; i < length; ++i) {
+  size_t i = 0;
+  std::uint64_t none_sum = 0;
+  std::uint64_t up_sum = 0;
+#ifdef __SSE2__
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  __m128i none_acc = _mm_setzero_si128();
+  __m128i up_acc = _mm_setzero_si128();
+  for (; i + 16 <= length; i += 16) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i difference =
+        _mm_sub_epi8(pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i)));
+    none_acc = _mm_add_epi64(none_acc, _mm_sad_epu8(_mm_xor_si128(pixels, bias), bias));
+    up_acc = _mm_add_epi64(up_acc, _mm_sad_epu8(_mm_xor_si128(difference, bias), bias));
+  }
+  none_sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(none_acc)) +
+             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(none_acc, none_acc)));
+  up_sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(up_acc)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(up_acc, up_acc)));
+#endif
+  for (; i < length; ++i) {
     const int value = static_cast<signed char>(row[i]);
     const int difference = static_cast<signed char>(static_cast<unsigned char>(row[i] - above[i]));
     none_sum += static_cast<unsigned>(value < 0 ? -value : value);
     up_sum += static_cast<unsigned>(difference < 0 ? -difference : difference);
   }
-  *none = none_sum;
-  *up = up_sum;
+  *none = static_cast<unsigned>(none_sum);
+  *up = static_cast<unsigned>(up_sum);
 }
 
 // Filters the rows of `stream` in place: every row of `row_bytes` pixels
