@@ -99,10 +99,11 @@ void FilterCosts(const unsigned char* row, const unsigned char* above, size_t le
     none_acc = _mm_add_epi64(none_acc, _mm_sad_epu8(_mm_xor_si128(pixels, bias), bias));
     up_acc = _mm_add_epi64(up_acc, _mm_sad_epu8(_mm_xor_si128(difference, bias), bias));
   }
-  none_sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(none_acc)) +
-             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(none_acc, none_acc)));
-  up_sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(up_acc)) +
-           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(up_acc, up_acc)));
+  std::uint64_t lanes[2];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), none_acc);
+  none_sum = lanes[0] + lanes[1];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), up_acc);
+  up_sum = lanes[0] + lanes[1];
 #endif
   for (; i < length; ++i) {
     const int value = static_cast<signed char>(row[i]);
