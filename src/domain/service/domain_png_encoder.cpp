@@ -83,8 +83,8 @@ PngScratch& ThreadScratch() {
 // One pass over both rows.  A signed byte v flipped in its top bit is
 // v + 128, so the sum of |v| is the sum of absolute differences from 128,
 // which SSE2 adds up sixteen bytes at a time (psadbw).
-void FilterCosts(const unsigned char* row, const unsigned char* above, size_t length, unsigned* none,
-                 unsigned* up) {
+void FilterCosts(const unsigned char* row, const unsigned char* above, size_t length, std::uint64_t* none,
+                 std::uint64_t* up) {
   size_t i = 0;
   std::uint64_t none_sum = 0;
   std::uint64_t up_sum = 0;
@@ -111,8 +111,8 @@ void FilterCosts(const unsigned char* row, const unsigned char* above, size_t le
     none_sum += static_cast<unsigned>(value < 0 ? -value : value);
     up_sum += static_cast<unsigned>(difference < 0 ? -difference : difference);
   }
-  *none = static_cast<unsigned>(none_sum);
-  *up = static_cast<unsigned>(up_sum);
+  *none = none_sum;
+  *up = up_sum;
 }
 
 // Filters the rows of `stream` in place: every row of `row_bytes` pixels
@@ -134,8 +134,8 @@ void FilterInPlace(unsigned char* stream, int height, size_t row_bytes, std::vec
       (*blank)[static_cast<size_t>(y)] = true;
       continue;
     }
-    unsigned none = 0;
-    unsigned up = 0;
+    std::uint64_t none = 0;
+    std::uint64_t up = 0;
     FilterCosts(row, above, row_bytes, &none, &up);
     if (up * kUpAdvantage >= none) continue;
     row[-1] = kFilterUp;
