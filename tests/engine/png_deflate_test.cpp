@@ -4,7 +4,9 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -100,9 +102,12 @@ TEST(DeflateScanner, FindsTheLastBlockOfStreamsOfEveryKind) {
 }
 
 // Filtered PNG rows: 'b' a blank row (Up, all zeros), 't' a row of text-like
-// bytes, 'n' a row of noise.  Each letter may be followed by a count.
+// bytes, 'n' a row of noise.  Each letter may be followed by a count.  The
+// deflater is handed blank rows that still hold the pixels they repeat
+// (`bytes`); the stream must inflate to `filtered`, with their zeros.
 struct Rows {
   std::vector<unsigned char> bytes;
+  std::vector<unsigned char> filtered;
   std::vector<bool> blank;
   int height = 0;
 };
@@ -118,10 +123,13 @@ Rows MakeRows(size_t row_bytes, const std::string& pattern, std::mt19937* random
     i += digits;
     for (int r = 0; r < count; ++r) {
       const bool blank = kind == 'b' && rows.height > 0;
-      rows.bytes.push_back(blank ? 2 : 0);
-      const std::vector<unsigned char> row =
-          blank ? std::vector<unsigned char>(row_bytes, 0) : Sample(row_bytes, kind == 'n', random);
+      const unsigned char filter = blank ? 2 : 0;
+      const std::vector<unsigned char> row = Sample(row_bytes, kind == 'n', random);
+      rows.bytes.push_back(filter);
       rows.bytes.insert(rows.bytes.end(), row.begin(), row.end());
+      rows.filtered.push_back(filter);
+      rows.filtered.insert(rows.filtered.end(), row.begin(), row.end());
+      if (blank) std::fill(rows.filtered.end() - static_cast<std::ptrdiff_t>(row_bytes), rows.filtered.end(), 0);
       rows.blank.push_back(blank);
       ++rows.height;
     }
@@ -156,12 +164,12 @@ TEST(PngDeflate, BlankRunsAnywhereInflateToTheSameRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " " + c.pattern);
     const size_t row_bytes = c.width * 3;
-    const Rows rows = MakeRows(row_bytes, c.pattern, &random);
+    Rows rows = MakeRows(row_bytes, c.pattern, &random);
     const size_t length = deflate.Compress(rows.bytes.data(), row_bytes, rows.height, rows.blank, &out);
     ASSERT_GT(length, 0u);
     EXPECT_EQ(c.pieces, deflate.pieces());
     out.resize(length);
-    EXPECT_EQ(rows.bytes, Inflate(out, rows.bytes.size(), 15));  // zlib checks the Adler-32 too
+    EXPECT_EQ(rows.filtered, Inflate(out, rows.filtered.size(), 15));  // zlib checks the Adler-32 too
   }
 }
 

@@ -1,5 +1,7 @@
 #include "domain/service/domain_png_deflate.h"
 
+#include <cstring>
+
 #include <libdeflate.h>
 
 namespace {
@@ -51,6 +53,29 @@ void FindLongRun(const std::vector<bool>& blank, size_t row_bytes, int from, int
   }
   *start = height;
   *end = height;
+}
+
+// Writes the zeros of the blank rows in [from, to), which libdeflate is
+// about to read.
+void ZeroBlankRows(unsigned char* rows, size_t row_bytes, const std::vector<bool>& blank, int from, int to) {
+  const size_t stride = row_bytes + 1;
+  for (int y = from; y < to; ++y)
+    if (blank[static_cast<size_t>(y)]) std::memset(rows + static_cast<size_t>(y) * stride + 1, 0, row_bytes);
+}
+
+// Continues the Adler-32 checksum `adler` over `count` blank rows without
+// reading them: the filter byte adds 2 to the sum of bytes, and it and
+// each zero after it add that sum to the second sum.
+std::uint32_t AdlerOfBlankRows(std::uint32_t adler, size_t row_bytes, int count) {
+  constexpr std::uint64_t kAdlerBase = 65521;
+  std::uint64_t sum = adler & 0xFFFF;
+  std::uint64_t sum_of_sums = adler >> 16;
+  const std::uint64_t bytes_per_row = (row_bytes + 1) % kAdlerBase;
+  for (int row = 0; row < count; ++row) {
+    sum = (sum + kFilterUp) % kAdlerBase;
+    sum_of_sums = (sum_of_sums + sum * bytes_per_row) % kAdlerBase;
+  }
+  return static_cast<std::uint32_t>(sum_of_sums << 16 | sum);
 }
 
 }  // namespace
@@ -172,17 +197,19 @@ DomainPngDeflate::DomainPngDeflate() : compressor_(libdeflate_alloc_compressor(k
 
 DomainPngDeflate::~DomainPngDeflate() { libdeflate_free_compressor(compressor_); }
 
-size_t DomainPngDeflate::Compress(const unsigned char* rows, size_t row_bytes, int height,
-                                  const std::vector<bool>& blank, std::vector<unsigned char>* out) {
-  if (compressor_ == nullptr || height <= 0 || row_bytes == 0) return 0;
-  const size_t length = (row_bytes + 1) * static_cast<size_t>(height);
-  if (blank.size() == static_cast<size_t>(height) && Splice(rows, row_bytes, height, blank, out))
-    return out->size();
-  return CompressWhole(rows, length, out);
+size_t DomainPngDeflate::Compress(unsigned char* rows, size_t row_bytes, int height, const std::vector<bool>& blank,
+                                  std::vector<unsigned char>* out) {
+  if (compressor_ == nullptr || height <= 0 || row_bytes == 0 || blank.size() != static_cast<size_t>(height))
+    return 0;
+  if (Splice(rows, row_bytes, height, blank, out)) return out->size();
+  return CompressWhole(rows, row_bytes, height, blank, out);
 }
 
-size_t DomainPngDeflate::CompressWhole(const unsigned char* rows, size_t length, std::vector<unsigned char>* out) {
+size_t DomainPngDeflate::CompressWhole(unsigned char* rows, size_t row_bytes, int height,
+                                       const std::vector<bool>& blank, std::vector<unsigned char>* out) {
   pieces_ = 1;
+  ZeroBlankRows(rows, row_bytes, blank, 0, height);
+  const size_t length = (row_bytes + 1) * static_cast<size_t>(height);
   // Pages shrink to a fraction of their pixels: half their size is room
   // enough nearly always, and the worst case is tried only when it is not.
   // The buffer is resized only when shorter than that (a page joined from
@@ -196,7 +223,7 @@ size_t DomainPngDeflate::CompressWhole(const unsigned char* rows, size_t length,
   return compressed;
 }
 
-bool DomainPngDeflate::Splice(const unsigned char* rows, size_t row_bytes, int height,
+bool DomainPngDeflate::Splice(unsigned char* rows, size_t row_bytes, int height,
                               const std::vector<bool>& blank, std::vector<unsigned char>* out) {
   int run_start = height;
   int run_end = height;
@@ -209,19 +236,25 @@ bool DomainPngDeflate::Splice(const unsigned char* rows, size_t row_bytes, int h
   out->push_back(0x9C);  // default level, header check bits
   BitWriter writer(out);
   pieces_ = 0;
+  // The checksum is taken piece by piece, while libdeflate's piece is
+  // still in the cache; the runs of blank rows are not read at all.
+  std::uint32_t adler = 1;
   for (int y = 0; y < height; FindLongRun(blank, row_bytes, y, height, &run_start, &run_end)) {
     // Rows y to run_start go to libdeflate, the run [run_start, run_end)
     // into a block of its own.
     if (run_start > y) {
       const bool last = run_start == height;
-      if (!AppendDeflated(rows + static_cast<size_t>(y) * stride, static_cast<size_t>(run_start - y) * stride,
-                          last, &writer))
-        return false;
+      ZeroBlankRows(rows, row_bytes, blank, y, run_start);
+      const unsigned char* piece = rows + static_cast<size_t>(y) * stride;
+      const size_t piece_length = static_cast<size_t>(run_start - y) * stride;
+      if (!AppendDeflated(piece, piece_length, last, &writer)) return false;
+      adler = libdeflate_adler32(adler, piece, piece_length);
       ++pieces_;
     }
     if (run_start == height) break;
     const bool last = run_end == height;
     PutBlankRowsBlock(&writer, run_end - run_start, row_bytes, last);
+    adler = AdlerOfBlankRows(adler, row_bytes, run_end - run_start);
     ++pieces_;
     if (!last) {
       // An empty stored block brings the stream to a byte boundary, where
@@ -234,7 +267,6 @@ bool DomainPngDeflate::Splice(const unsigned char* rows, size_t row_bytes, int h
     y = run_end;
   }
   writer.PadToByte();
-  const std::uint32_t adler = libdeflate_adler32(1, rows, stride * static_cast<size_t>(height));
   for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<unsigned char>(adler >> shift));
   return true;
 }

@@ -24,10 +24,13 @@ class DomainPngDeflate {
   DomainPngDeflate& operator=(const DomainPngDeflate&) = delete;
 
   // `rows`: `height` rows, each a filter type byte and `row_bytes` bytes.
-  // `blank[y]` is true when row y is filtered with Up and all its bytes
-  // are zero.  The zlib stream is written to the start of `out` (which
-  // may be left longer); returns its length, 0 when it cannot be made.
-  size_t Compress(const unsigned char* rows, size_t row_bytes, int height, const std::vector<bool>& blank,
+  // `blank[y]` is true when row y repeats the row above: it is filtered
+  // with Up (its type byte must say so), which makes all its bytes zero.
+  // Those zeros need not be in `rows` yet: they are written here only
+  // where libdeflate reads them, and long runs of blank rows are never
+  // read.  The zlib stream is written to the start of `out` (which may be
+  // left longer); returns its length, 0 when it cannot be made.
+  size_t Compress(unsigned char* rows, size_t row_bytes, int height, const std::vector<bool>& blank,
                   std::vector<unsigned char>* out);
 
   // How many pieces the last stream was joined from (1: one call of
@@ -37,8 +40,9 @@ class DomainPngDeflate {
  private:
   class BitWriter;
 
-  size_t CompressWhole(const unsigned char* rows, size_t length, std::vector<unsigned char>* out);
-  bool Splice(const unsigned char* rows, size_t row_bytes, int height, const std::vector<bool>& blank,
+  size_t CompressWhole(unsigned char* rows, size_t row_bytes, int height, const std::vector<bool>& blank,
+                       std::vector<unsigned char>* out);
+  bool Splice(unsigned char* rows, size_t row_bytes, int height, const std::vector<bool>& blank,
               std::vector<unsigned char>* out);
   bool AppendDeflated(const unsigned char* data, size_t length, bool last, BitWriter* writer);
 

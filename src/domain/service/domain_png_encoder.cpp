@@ -69,7 +69,7 @@ bool WriteHeader(FILE* file, const DomainRgbView& image) {
 struct PngScratch {
   DomainPngDeflate deflate;
   std::vector<unsigned char> filtered;  // for images without room for filter bytes
-  std::vector<bool> blank;              // rows that the Up filter made all zeros
+  std::vector<bool> blank;              // rows that the Up filter makes all zeros
   std::vector<unsigned char> out;
 };
 
@@ -118,7 +118,9 @@ void FilterCosts(const unsigned char* row, const unsigned char* above, size_t le
 // Filters the rows of `stream` in place: every row of `row_bytes` pixels
 // bytes is preceded by the byte that receives its filter type.  The last
 // row goes first, so each row is compared with the row above as rendered.
-// `blank` tells which rows came out all zeros.
+// `blank` tells which rows repeat the row above: Up makes them all zeros,
+// which the deflater writes only where it reads them (most such rows are
+// in long runs that it never reads).
 void FilterInPlace(unsigned char* stream, int height, size_t row_bytes, std::vector<bool>* blank) {
   const size_t stride = row_bytes + 1;
   blank->assign(static_cast<size_t>(height), false);
@@ -130,7 +132,6 @@ void FilterInPlace(unsigned char* stream, int height, size_t row_bytes, std::vec
     if (std::memcmp(row, above, row_bytes) == 0) {
       // A repeated row (most often blank): Up makes it all zeros.
       row[-1] = kFilterUp;
-      std::memset(row, 0, row_bytes);
       (*blank)[static_cast<size_t>(y)] = true;
       continue;
     }
@@ -160,7 +161,7 @@ unsigned char* FilteredStream(const DomainRgbView& image, PngScratch* scratch) {
 
 bool WritePixels(FILE* file, const DomainRgbView& image) {
   PngScratch& scratch = ThreadScratch();
-  const unsigned char* stream = FilteredStream(image, &scratch);
+  unsigned char* stream = FilteredStream(image, &scratch);
   const size_t compressed = scratch.deflate.Compress(stream, static_cast<size_t>(image.width) * 3, image.height,
                                                      scratch.blank, &scratch.out);
   return compressed > 0 && WriteChunk(file, "IDAT", scratch.out.data(), compressed);
