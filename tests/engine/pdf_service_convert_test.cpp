@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -561,6 +562,50 @@ TEST_F(PdfServiceConvert, ResolutionAndWorkerSettingsAreHonoured) {
     EXPECT_EQ(expected[page - 1][0], decoded.width);
     EXPECT_EQ(expected[page - 1][1], decoded.height);
     EXPECT_TRUE(decoded.rgb == RenderReference(pdf, page, 72).rgb);
+  }
+}
+
+// Threads of this process, or -1 where /proc does not list them.
+int ThreadCount() {
+  std::error_code error;
+  int count = 0;
+  for (fs::directory_iterator it("/proc/self/task", error), end; !error && it != end; it.increment(error)) ++count;
+  return error ? -1 : count;
+}
+
+// The workers asked for all start, however many cores the machine has,
+// but never more than there are pages.  Counted while the run waits for
+// its first page (slow pages keep every worker busy), then stopped.
+TEST_F(PdfServiceConvert, AskedWorkersAllStartUpToThePageCount) {
+  if (ThreadCount() < 0) GTEST_SKIP() << "no /proc/self/task to count threads in";
+  const std::string dir = testsupport::MakeScratchDir("workers");
+  testsupport::TestPdfOptions options;
+  options.page_count = 24;
+  options.slow_shapes = 5000;
+  const std::string pdf = dir + "/slow.pdf";
+  ASSERT_TRUE(testsupport::MakeTestPdf(pdf, options));
+  struct Threads {
+    int before;
+    int during;
+  };
+  const struct {
+    int asked;
+    const char* pages;
+    int started;
+  } cases[] = {{20, "1-24", 20}, {40, "1-6", 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.asked) + " workers for pages " + c.pages);
+    service_.workers = c.asked;
+    Threads threads{ThreadCount(), -1};
+    const PdfProgressFunc count_then_stop = [](void* context, int, int) {
+      Threads* seen = static_cast<Threads*>(context);
+      if (seen->during < 0) seen->during = ThreadCount();
+      return -2;
+    };
+    EXPECT_EQ(PDF_ERR_CANCELLED, service_.convert(&service_, pdf.c_str(), c.pages, PDF_FORMAT_PNG,
+                                                  testsupport::MakeScratchDir("workers-out").c_str(), &threads,
+                                                  count_then_stop));
+    EXPECT_EQ(c.started, threads.during - threads.before);
   }
 }
 

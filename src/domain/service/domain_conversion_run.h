@@ -32,7 +32,7 @@ struct DomainConversionRequest {
   int format = PDF_FORMAT_PNG;
   std::string output_dir_utf8;
   int dpi = 0;      // 0: kDefaultDpi
-  int workers = 0;  // 0: one per core
+  int workers = 0;  // 0: one per core; at most DomainConversionRun::kMaxWorkers either way
   int jpeg_quality = 0;  // 0: the JPEG encoder's default
   std::string password;  // of a protected source; empty for none
   void* context = nullptr;
@@ -44,6 +44,7 @@ class DomainConversionRun {
  public:
   static constexpr int kDefaultDpi = 150;
   static constexpr int kMaxDpi = 2400;
+  static constexpr int kMaxWorkers = 64;
   // Without a page finishing, the progress function is still called this
   // often so that its stop answer is heard in the middle of a long page.
   static constexpr int kHeartbeatMs = 200;

@@ -167,7 +167,8 @@ struct PdfService {
   int (*convert)(PdfService* self, const char* source_utf8, const char* page_list, int format,
                  const char* output_dir_utf8, void* context, PdfProgressFunc progress);
   // Tuning, read by `convert`: dots per inch (0 = 150) and worker threads
-  // (0 = one per core).  Set them after CreatePdfService.
+  // (0 = one per core; at most 64, and no more than the pages to write).
+  // Set them after CreatePdfService.
   int dpi;
   int workers;
   // Optional (null after CreatePdfService): told which pages were rendered
