@@ -261,6 +261,17 @@ std::string MakePdf(const std::string& dir, const std::string& name, int pages, 
   return path;
 }
 
+// Pages of semi-transparent shapes, slow enough to render that the workers
+// are still busy when the test looks at them.
+std::string MakeSlowPdf(const std::string& dir, const std::string& name, int pages, int shapes) {
+  testsupport::TestPdfOptions options;
+  options.page_count = pages;
+  options.slow_shapes = shapes;
+  const std::string path = dir + "/" + name;
+  EXPECT_TRUE(testsupport::MakeTestPdf(path, options));
+  return path;
+}
+
 // ---- Tests --------------------------------------------------------------
 
 TEST_F(PdfServiceConvert, EveryFormatDecodesBackToTheRenderedPage) {
@@ -578,12 +589,7 @@ int ThreadCount() {
 // its first page (slow pages keep every worker busy), then stopped.
 TEST_F(PdfServiceConvert, AskedWorkersAllStartUpToThePageCount) {
   if (ThreadCount() < 0) GTEST_SKIP() << "no /proc/self/task to count threads in";
-  const std::string dir = testsupport::MakeScratchDir("workers");
-  testsupport::TestPdfOptions options;
-  options.page_count = 24;
-  options.slow_shapes = 5000;
-  const std::string pdf = dir + "/slow.pdf";
-  ASSERT_TRUE(testsupport::MakeTestPdf(pdf, options));
+  const std::string pdf = MakeSlowPdf(testsupport::MakeScratchDir("workers"), "slow.pdf", 24, 5000);
   struct Threads {
     int before;
     int during;
@@ -722,13 +728,8 @@ TEST_F(PdfServiceConvert, NamesNearTheLengthLimitStillConvert) {
 
 TEST_F(PdfServiceConvert, StopAnsweredByProgressKeepsOnlyCompleteImages) {
   const std::string dir = testsupport::MakeScratchDir("answer-stop");
-  // Pages slow enough that the workers cannot finish the file before the
-  // stop answer reaches them.
-  testsupport::TestPdfOptions options;
-  options.page_count = 8;
-  options.slow_shapes = 20000;
-  const std::string pdf = dir + "/eight.pdf";
-  ASSERT_TRUE(testsupport::MakeTestPdf(pdf, options));
+  // The workers cannot finish the file before the stop answer reaches them.
+  const std::string pdf = MakeSlowPdf(dir, "eight.pdf", 8, 20000);
   const std::string out = testsupport::MakeScratchDir("answer-stop-out");
   ProgressLog log;
   log.stop_at_done = 2;
