@@ -2,6 +2,7 @@
 // real files in a temporary HOME, and real decoders reading back what was
 // written.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -779,7 +780,10 @@ TEST_F(PdfServiceConvert, PageTooBigForTheMemoryLeftFailsAndTheDocumentGoesOn) {
     std::vector<unsigned char> storage;
     DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{context.Get()});
     // 256 MB more than the process maps now; the page at 1200 dpi (capped
-    // at 100 million pixels) needs 300 MB.
+    // at 100 million pixels) needs 300 MB.  Free memory that earlier tests
+    // left at the top of the heap is handed back first: the page could
+    // otherwise grow into it on top of the 256 MB.
+    malloc_trim(0);
     std::string maps = testsupport::ReadWholeFile("/proc/self/statm");
     const rlim_t mapped = std::stoull(maps) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
     const rlimit limit{mapped + (256u << 20), mapped + (256u << 20)};
