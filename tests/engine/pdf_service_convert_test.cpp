@@ -391,12 +391,8 @@ TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
 
 // The filter byte of every row of a PNG file, read from its inflated data.
 std::vector<int> PngRowFilters(const std::string& path, size_t row_bytes, int height) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return {};
-  std::vector<unsigned char> bytes;
-  unsigned char chunk[65536];
-  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
+  const std::string file = testsupport::ReadWholeFile(path);
+  const std::vector<unsigned char> bytes(file.begin(), file.end());
   std::vector<unsigned char> stream;
   for (size_t at = 8; at + 12 <= bytes.size();) {
     const size_t length = static_cast<size_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];

@@ -106,9 +106,8 @@ int DomainConversionRun::WorkerCount() const {
   int count = request_.workers;
   if (count <= 0) count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   // Each worker holds a page and a MuPDF context of its own, so the count
-  // has a bound, but one far enough that every core of a large machine
-  // gets a worker; no worker would have a page to itself beyond the page
-  // count.
+  // has a bound, but one high enough that every core of a large machine
+  // gets a worker.  Workers beyond the page count would have nothing to do.
   count = std::min(count, kMaxWorkers);
   return std::max(1, std::min(count, static_cast<int>(unique_pages_.size())));
 }
