@@ -13,6 +13,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include "common/app_util.h"
 
@@ -29,6 +30,16 @@ bool FileUtil::CanWriteInFolder(const wxString& folder) {
   ::close(descriptor);
   ::unlink(probe.c_str());
   return true;
+}
+
+wxString FileUtil::TypedFolderPath(const wxString& typed) {
+  wxString path = typed;
+  if (path == "~" || path.StartsWith("~/")) path = wxGetHomeDir() + path.Mid(1);
+  if (!wxIsAbsolutePath(path)) return wxString();
+  wxFileName folder = wxFileName::DirName(path);
+  folder.Normalize(wxPATH_NORM_DOTS);
+  wxString plain = folder.GetPath();
+  return plain.empty() ? wxString("/") : plain;
 }
 
 void FileUtil::MakeDir(const wxString& path) {

@@ -17,6 +17,11 @@ class FileUtil {
   // really make a file (tried with a hidden temporary file, so read-only
   // file systems and permissions are both seen, also for the superuser).
   static bool CanWriteInFolder(const wxString& folder);
+  // A folder path as a user typed it, made plain: a leading "~" is the
+  // home folder, "." and ".." parts are resolved, a trailing "/" goes.
+  // Empty for a relative path, which would depend on where the program
+  // happened to start.
+  static wxString TypedFolderPath(const wxString& typed);
   // Creates one folder level; failure (also an existing folder) is silent.
   static void MakeDir(const wxString& path);
   // Appends folder + "/" + name for every plain, visible file of `folder`

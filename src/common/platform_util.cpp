@@ -43,6 +43,12 @@ void PlatformUtil::KeepFileNameBytes() {
   wxConvFileName = &exact_names;
 }
 
+std::vector<std::wstring> PlatformUtil::ArgumentsAsFileNames(int argc, char** argv) {
+  std::vector<std::wstring> texts;
+  for (int i = 0; i < argc; ++i) texts.push_back(wxString(argv[i], *wxConvFileName).ToStdWstring());
+  return texts;
+}
+
 wxString PlatformUtil::GetSystemLanguageName() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     wxString value;

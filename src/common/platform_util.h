@@ -4,6 +4,9 @@
 #ifndef TARNLY_COMMON_PLATFORM_UTIL_H
 #define TARNLY_COMMON_PLATFORM_UTIL_H
 
+#include <string>
+#include <vector>
+
 #include <wx/string.h>
 
 class PlatformUtil {
@@ -24,6 +27,11 @@ class PlatformUtil {
   // through fn_str(), so such a file can still be opened.  Call once at
   // start-up, before any file name is read.
   static void KeepFileNameBytes();
+  // The program's arguments as text, each read the way file names are read
+  // (call KeepFileNameBytes first).  The toolkit's own start-up reads them
+  // in the locale's encoding and drops a name that is not valid in it,
+  // which is how a desktop's "Open with" hands over such a file.
+  static std::vector<std::wstring> ArgumentsAsFileNames(int argc, char** argv);
   // The desktop's language as a locale name ("de_DE.UTF-8"), read the way
   // the C library would (LC_ALL, LC_MESSAGES, LANG) but without needing
   // that locale to be installed; empty for "C", "POSIX" or nothing set.

@@ -79,6 +79,8 @@ DhBitmapButton* AboutDialogBase::MakeWindowButton(wxWindowID id, const wxString&
   const wxSize size = normal != nullptr ? normal->GetSize() : wxSize(0, 0);
   const wxPoint pos(right - size.x, 2);
   auto* button = new DhBitmapButton(this, id, pos, size, wxBORDER_NONE);
+  // A frame button, like the desktop's own: not a stop of the keyboard.
+  button->SetFocusable(false);
   button->SetNormalBitmap(normal)->SetPressedBitmap(pressed);
   button->SetCurrentBitmap(current);
   if (background_ != nullptr && size.x > 0 && size.y > 0) {

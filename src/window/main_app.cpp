@@ -1,6 +1,8 @@
 #include "window/main_app.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -15,11 +17,23 @@
 #include "window/base/message_util.h"
 #include "window/main_frame.h"
 
-wxIMPLEMENT_APP(MainApp);
+// Our own entry: the files named on the command line reach the window
+// whatever their names' bytes.
+wxIMPLEMENT_WX_THEME_SUPPORT
+wxIMPLEMENT_APP_NO_MAIN(MainApp);
 
-bool MainApp::OnInit() {
+int main(int argc, char** argv) {
   // Before any file name is read: names that are not UTF-8 stay usable.
   PlatformUtil::KeepFileNameBytes();
+  std::vector<std::wstring> arguments = PlatformUtil::ArgumentsAsFileNames(argc, argv);
+  std::vector<wchar_t*> pointers;
+  for (std::wstring& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  wxDISABLE_DEBUG_SUPPORT();
+  return wxEntry(argc, pointers.data());
+}
+
+bool MainApp::OnInit() {
   PlatformUtil::KeepNumbersInCFormat();
   TheConfig() = new DomainConfig(AppUtil::GetSettingsFile());
 

@@ -88,6 +88,7 @@ bool MainFrameRAZ2ODAVO::Create(wxWindowID id, const wxString& title) {
   PrepareGuideIcons();
   select_window_->Bind(wxEVT_PAINT, &MainFrameRAZ2ODAVO::DrawGuide, this);
   SetUpShortcuts();
+  keyboard_.Attach(this);
   return true;
 }
 
@@ -218,7 +219,10 @@ void MainFrameRAZ2ODAVO::OnShortcut(wxCommandEvent& event) {
   switch (event.GetId()) {
     case kAddFilesKey: select_window_->AddFiles(); break;
     case kAddFolderKey: select_window_->AddFolder(); break;
-    case kConvertKey: select_window_->ConvertAll(); break;
+    case kConvertKey:
+      // A folder still being typed counts, as it does for Start.
+      if (output_window_->TakeTypedFolder()) select_window_->ConvertAll();
+      break;
     default: break;
   }
 }

@@ -16,6 +16,7 @@
 #include <wx/gdicmn.h>
 
 #include "window/main_frame.h"
+#include "window/main_frame_keyboard.h"
 
 class FileCellInfo;
 class FileRowInfo;
@@ -131,6 +132,7 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   ZqMenuBar* menu_bar_ = nullptr;
   wxBitmap start_icon_;
   wxBitmap add_file_icon_;
+  MainFrameKeyboard keyboard_;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(MainFrameRAZ2ODAVO);
 };

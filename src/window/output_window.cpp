@@ -50,8 +50,12 @@ bool OutputWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   radio_group_.InitSelection();
 
   folder_field_ = new wxTextCtrl(this, kFolderFieldId, DomainOptionValues::Get(OPTION_OUTPUT_DIR),
-                                 wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+                                 wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
   folder_field_->SetBackgroundColour(*wxWHITE);
+  folder_typed_ = false;
+  folder_field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { folder_typed_ = true; });
+  folder_field_->Bind(wxEVT_TEXT_ENTER, &OutputWindow::OnFolderTyped, this);
+  folder_field_->Bind(wxEVT_KILL_FOCUS, &OutputWindow::OnFolderFieldLeft, this);
 
   browse_button_ = MakeWordButton(kBrowseId, "image/base/small", "/face/base-button/small-button-crop");
   open_button_ = MakeWordButton(kOpenId, "image/base/small", "/face/base-button/small-button-crop");
@@ -139,23 +143,30 @@ void OutputWindow::Draw(wxDC& dc) {
 
 void OutputWindow::Update(CjxSubject* subject, void*) {
   switch (subject->GetCode()) {
-    case NOTIFY_CONVERT_ENDED:
+    case NOTIFY_CONVERT_ENDED: {
+      const bool had_focus = stop_button_->HasFocus();
       start_button_->Enable();
       start_button_->Show();
       stop_button_->Hide();
+      if (had_focus) start_button_->SetFocus();
       break;
-    case NOTIFY_CONVERT_STARTING:
+    }
+    case NOTIFY_CONVERT_STARTING: {
+      // Space on Start, then Space on Stop: the focus goes along.
+      const bool had_focus = start_button_->HasFocus();
       start_button_->Hide();
       stop_button_->Enable();
       stop_button_->Show();
+      if (had_focus) stop_button_->SetFocus();
       break;
+    }
     case NOTIFY_CONVERT_LOCK:
       EnableOptions(false);
-      browse_button_->Disable();
+      EnableFolderChoice(false);
       break;
     case NOTIFY_CONVERT_UNLOCK:
       EnableOptions(true);
-      browse_button_->Enable(IsCustomFolderMode());
+      EnableFolderChoice(IsCustomFolderMode());
       break;
     case NOTIFY_LOAD_STARTED:
       start_button_->Disable();
@@ -179,7 +190,15 @@ void OutputWindow::EnableOptions(bool enable) {
 
 bool OutputWindow::IsCustomFolderMode() const { return custom_folder_radio_->GetValue(); }
 
-void OutputWindow::OnStart(wxCommandEvent&) { Send(NOTIFY_START_ALL); }
+void OutputWindow::EnableFolderChoice(bool enable) {
+  browse_button_->Enable(enable);
+  folder_field_->Enable(enable);
+}
+
+void OutputWindow::OnStart(wxCommandEvent&) {
+  // A folder typed but refused is no place to convert into.
+  if (TakeTypedFolder()) Send(NOTIFY_START_ALL);
+}
 
 void OutputWindow::OnStop(wxCommandEvent&) {
   // Disabled before anything else: a second press cannot reach the list.
@@ -188,14 +207,12 @@ void OutputWindow::OnStop(wxCommandEvent&) {
 }
 
 void OutputWindow::OnSourceFolderChosen(wxCommandEvent&) {
-  browse_button_->Disable();
-  folder_field_->Disable();
+  EnableFolderChoice(false);
   DomainOptionValues::Set(OPTION_SAVE_IN_SOURCE_DIR, "1");
 }
 
 void OutputWindow::OnCustomFolderChosen(wxCommandEvent&) {
-  browse_button_->Enable();
-  folder_field_->Enable();
+  EnableFolderChoice(true);
   DomainOptionValues::Set(OPTION_SAVE_IN_SOURCE_DIR, "0");
 }
 
@@ -209,15 +226,34 @@ void OutputWindow::OnBrowse(wxCommandEvent&) {
 }
 
 bool OutputWindow::TakeChosenFolder(const wxString& chosen) {
+  folder_typed_ = false;
   wxString path = chosen;
   path.Replace("\\", "/");
   if (!FileUtil::CanWriteInFolder(path)) {
+    // Shown again first: the message takes the focus from the field.
+    folder_field_->ChangeValue(DomainOptionValues::Get(OPTION_OUTPUT_DIR));
     MessageUtil::Inform(_("The folder is unwritable, please choose another one!"));
     return false;
   }
-  folder_field_->SetValue(path);
+  folder_field_->ChangeValue(path);
   DomainOptionValues::Set(OPTION_OUTPUT_DIR, path);
   return true;
+}
+
+bool OutputWindow::TakeTypedFolder() {
+  if (taking_typed_folder_ || !folder_typed_) return true;
+  const wxString typed = folder_field_->GetValue().Strip(wxString::both);
+  taking_typed_folder_ = true;
+  const bool taken = TakeChosenFolder(FileUtil::TypedFolderPath(typed));
+  taking_typed_folder_ = false;
+  return taken;
+}
+
+void OutputWindow::OnFolderTyped(wxCommandEvent&) { TakeTypedFolder(); }
+
+void OutputWindow::OnFolderFieldLeft(wxFocusEvent& event) {
+  event.Skip();
+  TakeTypedFolder();
 }
 
 void OutputWindow::OnOpen(wxCommandEvent&) {

@@ -2,7 +2,8 @@
 // each source, or into one chosen folder with Browse and Open) and the big
 // Start and Stop buttons, one of which shows at a time.  Its choices live in
 // the option value table, where the conversion reads them; Start, Stop and
-// opening the source folder leave as notifications.
+// opening the source folder leave as notifications.  The folder field also
+// takes a typed folder (Enter or leaving the field) on Browse's terms.
 #ifndef TARNLY_WINDOW_OUTPUT_WINDOW_H
 #define TARNLY_WINDOW_OUTPUT_WINDOW_H
 
@@ -56,8 +57,13 @@ class OutputWindow : public ZqPieceWindow {
 
   // What Browse does once the folder dialog gave `path`: an existing,
   // writable folder becomes the output folder; anything else is refused
-  // with a message and changes nothing.  True when taken.
+  // with a message and the field shows the old folder again.  True when
+  // taken.
   bool TakeChosenFolder(const wxString& path);
+  // A folder typed into the field and not yet confirmed is taken (or
+  // refused) now, as leaving the field would.  False when it was refused;
+  // true when it was taken or nothing was typed.
+  bool TakeTypedFolder();
 
  private:
   void OnStart(wxCommandEvent& event);
@@ -66,6 +72,8 @@ class OutputWindow : public ZqPieceWindow {
   void OnOpen(wxCommandEvent& event);
   void OnSourceFolderChosen(wxCommandEvent& event);
   void OnCustomFolderChosen(wxCommandEvent& event);
+  void OnFolderTyped(wxCommandEvent& event);
+  void OnFolderFieldLeft(wxFocusEvent& event);
 
   DhRadioButton* MakeRadio(wxWindowID id);
   // A word button from "<picture_prefix>-normal/current/pressed.png", cut
@@ -74,6 +82,8 @@ class OutputWindow : public ZqPieceWindow {
   void LayOutControls();
   bool IsCustomFolderMode() const;
   void EnableOptions(bool enable);
+  // The folder field and Browse, usable only in the custom folder mode.
+  void EnableFolderChoice(bool enable);
 
   wxString caption_;
   wxPoint caption_position_;
@@ -85,6 +95,8 @@ class OutputWindow : public ZqPieceWindow {
   DhWordButton* open_button_ = nullptr;
   DhWordButton* start_button_ = nullptr;
   DhWordButton* stop_button_ = nullptr;
+  bool folder_typed_ = false;  // the field's text changed since the last folder taken
+  bool taking_typed_folder_ = false;
 
   wxDECLARE_DYNAMIC_CLASS(OutputWindow);
   wxDECLARE_EVENT_TABLE();

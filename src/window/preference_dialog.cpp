@@ -23,12 +23,16 @@ bool PreferenceDialog::Create(wxWindow* parent, wxWindowID id, const wxString& t
   notebook_ = new wxNotebook(panel, wxID_ANY);
   auto* save = new wxButton(panel, kSaveId, _("Save"));
   auto* reset = new wxButton(panel, kResetId, _("Reset"));
+  // Escape, Cancel and the close box all leave without storing anything.
+  auto* cancel = new wxButton(panel, wxID_CANCEL, _("Cancel"));
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer(1);
   buttons->Add(save, 0, wxALIGN_BOTTOM, 0);
   buttons->AddSpacer(4);
   buttons->Add(reset, 0, wxALIGN_BOTTOM, 0);
+  buttons->AddSpacer(4);
+  buttons->Add(cancel, 0, wxALIGN_BOTTOM, 0);
   buttons->AddSpacer(4);
 
   auto* column = new wxBoxSizer(wxVERTICAL);

@@ -1,7 +1,7 @@
 // The preferences dialog: a notebook of setting pages and two buttons.
 // Save announces NOTIFY_PREFS_APPLY (a page may refuse to let the dialog
 // close), Reset announces NOTIFY_PREFS_RESET; the pages do the work.
-// Closing it with the close box stores nothing.
+// Cancel, Escape and the close box close it and store nothing.
 #ifndef TARNLY_WINDOW_PREFERENCE_DIALOG_H
 #define TARNLY_WINDOW_PREFERENCE_DIALOG_H
 

@@ -64,6 +64,8 @@ bool PreviewWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id
 
   page_field_ = new wxTextCtrl(this, kPageFieldId, "1", wxPoint(previous_button_->GetRect().GetRight() + 1 + gap, row_y),
                                wxSize(kFieldWidth, kFieldHeight), wxTE_PROCESS_ENTER);
+  // Tab goes along the row: the field sits between previous and next.
+  page_field_->MoveAfterInTabOrder(previous_button_);
   Relabel();
   page_count_label_ = new DhStaticText(this, wxID_ANY, wxString(), wxPoint(page_field_->GetPosition().x + 41, row_y));
   wxFont light = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);

@@ -79,6 +79,10 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   grid_->Bind(wxEVT_GRID_CELL_CHANGING, &SelectWindow::OnCellChanging, this);
   grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &SelectWindow::OnCellLeftClick, this);
   grid_->GetGridWindow()->Bind(wxEVT_LEFT_UP, &SelectWindow::OnGridLeftUp, this);
+  // Tab belongs to the cells; Ctrl+Tab leaves the list, also while locked.
+  // Keys reach the grid itself whether the focus came by Tab (the grid) or
+  // by a click (its cell area, which hands its keys to the grid).
+  grid_->Bind(wxEVT_KEY_DOWN, &SelectWindow::OnGridTab, this);
 
   // The empty list shows the guide instead.
   grid_->Hide();
@@ -288,14 +292,14 @@ void SelectWindow::EnableDropTarget(bool enable) {
 
 void SelectWindow::BindListInput() {
   if (list_input_bound_) return;
-  grid_->GetGridWindow()->Bind(wxEVT_KEY_DOWN, &SelectWindow::OnKeyDown, this);
+  grid_->Bind(wxEVT_KEY_DOWN, &SelectWindow::OnKeyDown, this);
   grid_->GetGridWindow()->Bind(wxEVT_RIGHT_UP, &SelectWindow::OnRightUp, this);
   list_input_bound_ = true;
 }
 
 void SelectWindow::UnbindListInput() {
   if (!list_input_bound_) return;
-  grid_->GetGridWindow()->Unbind(wxEVT_KEY_DOWN, &SelectWindow::OnKeyDown, this);
+  grid_->Unbind(wxEVT_KEY_DOWN, &SelectWindow::OnKeyDown, this);
   grid_->GetGridWindow()->Unbind(wxEVT_RIGHT_UP, &SelectWindow::OnRightUp, this);
   list_input_bound_ = false;
 }
@@ -428,8 +432,18 @@ void SelectWindow::AddLoadedFiles(FileRowArray& rows) {
   grid_->Refresh();
   for (FileRowInfo* row : protected_rows)
     if (AddLoadedRow(*row)) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
+  // A load whose files were all refused leaves the guide.
+  ShowGuideWhenEmpty();
   // The keyboard works on the list at once (Delete, Ctrl+A, arrows).
-  grid_->SetFocus();
+  if (grid_->IsShown()) grid_->SetFocus();
+}
+
+void SelectWindow::ShowGuideWhenEmpty() {
+  const bool has_rows = grid_->GetNumberRows() > 0;
+  if (grid_->IsShown() == has_rows) return;
+  grid_->Show(has_rows);
+  // The guide is painted by the pane under the grid.
+  Refresh();
 }
 
 bool SelectWindow::AddLoadedRow(FileRowInfo& row) {
@@ -461,15 +475,14 @@ void SelectWindow::DeleteSelected() {
   grid_->EndBatch();
   grid_->ClearSelection();
   grid_->Refresh();
+  ShowGuideWhenEmpty();
 }
 
 void SelectWindow::ClearAll() {
   if (grid_->GetNumberRows() == 0) return;
   if (!MessageUtil::Confirm(_("Are you sure you want to clear all the items from the list?"))) return;
   grid_->DeleteRows(0, grid_->GetNumberRows());
-  grid_->Hide();
-  // The guide comes back in the pane under the grid.
-  Refresh();
+  ShowGuideWhenEmpty();
   FileCellInfo removed(FileCellInfo::kAllRows, 0, wxString(), wxArrayString());
   Send(NOTIFY_ROWS_REMOVED, &removed);
 }
@@ -547,6 +560,27 @@ void SelectWindow::OnCellLeftClick(wxGridEvent& event) {
   grid_->SetGridCursor(row, column);
   grid_->EnableCellEditControl();
   open_chooser_on_release_ = grid_->IsCellEditControlShown();
+  // The control now lies under the pointer, so the release reaches it
+  // rather than the cells.
+  wxGridCellEditor* editor = grid_->GetCellEditor(row, column);
+  wxWindow* control = editor->IsCreated() ? editor->GetControl() : nullptr;
+  editor->DecRef();
+  if (control != nullptr && control != chooser_control_) {
+    control->Bind(wxEVT_LEFT_UP, &SelectWindow::OnGridLeftUp, this);
+    control->Bind(wxEVT_DESTROY, [this, control](wxWindowDestroyEvent& destroyed) {
+      if (chooser_control_ == control) chooser_control_ = nullptr;
+      destroyed.Skip();
+    });
+    chooser_control_ = control;
+  }
+}
+
+void SelectWindow::OnGridTab(wxKeyEvent& event) {
+  if (event.GetKeyCode() != WXK_TAB || !event.ControlDown()) {
+    event.Skip();
+    return;
+  }
+  grid_->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
 }
 
 bool SelectWindow::IsOutputTypeColumn(int column) const {

@@ -131,7 +131,12 @@ class SelectWindow : public ZqPieceWindow {
   void AddLoadedFiles(FileRowArray& rows);
   // True when the row was added.
   bool AddLoadedRow(FileRowInfo& row);
+  // The button comes up after a press on an output type cell: the chooser
+  // put there opens its list.
   void OnGridLeftUp(wxMouseEvent& event);
+  void OnGridTab(wxKeyEvent& event);
+  // The grid while it has rows, the guide under it otherwise.
+  void ShowGuideWhenEmpty();
   bool IsOutputTypeColumn(int column) const;
   std::unique_ptr<DomainConvertJob> BuildJob(const std::vector<int>& rows);
   bool OutputFolderReady() const;
@@ -151,6 +156,7 @@ class SelectWindow : public ZqPieceWindow {
   bool converting_ = false;
   bool list_input_bound_ = false;
   bool open_chooser_on_release_ = false;
+  wxWindow* chooser_control_ = nullptr;  // the chooser's control, once bound
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(SelectWindow);
 };

@@ -129,9 +129,10 @@ wxMenu* ZqMenuBar::BuildHelpMenu() {
   auto* menu = new wxMenu;
   Append(menu, kHelpId, _("Help") + "\tF1");
   language_menu_ = new wxMenu;
-  for (int code : kLanguageOrder) language_menu_->AppendCheckItem(code, LanguageUtil::MenuText(code));
-  // No item is checked when the language is not one of the menu's.
-  if (language_menu_->FindItem(GetLanguage()) != nullptr) language_menu_->Check(GetLanguage(), true);
+  // One choice of several: radio items.  A code the menu does not offer
+  // shows the interface in English, so English carries the mark.
+  for (int code : kLanguageOrder) language_menu_->AppendRadioItem(code, LanguageUtil::MenuText(code));
+  language_menu_->Check(LanguageUtil::IsOffered(GetLanguage()) ? GetLanguage() : LanguageUtil::kEnglish, true);
   menu->AppendSubMenu(language_menu_, _("Language"));
   menu->AppendSeparator();
   Append(menu, kSupportId, _("Support"));

@@ -43,6 +43,9 @@ class ZqMenuBar : public wxPanel, public DhMenuBarBase {
   wxMenu* GetHelpMenu() const { return help_menu_; }
   wxMenu* GetLanguageMenu() const { return language_menu_; }
   const wxBitmap* GetBackground() const { return background_; }
+  // The menus open with Alt and a letter; Tab passes the bar by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
 
  private:
   void BindCommands();

@@ -47,6 +47,8 @@ bool ZqPageRangeWindow::Create(wxWindow* parent, wxBitmap* background, wxWindowI
   current_radio_ = MakeRadio(kCurrentId, unselected, selected);
   radio_group_.Add(all_radio_).Add(range_radio_).Add(current_radio_);
   radio_group_.InitSelection();
+  // Tab goes in reading order: All, Current, then the Range row.
+  current_radio_->MoveAfterInTabOrder(all_radio_);
 
   range_field_ = new wxTextCtrl(this, kRangeFieldId, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_PROCESS_ENTER);

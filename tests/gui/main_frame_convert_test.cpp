@@ -13,6 +13,7 @@
 #include <wx/dnd.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "domain/domain_config.h"
 #include "domain/domain_option_values.h"
@@ -51,6 +52,7 @@ class MainFrameConvertTest : public MainFrameTest {
     EXPECT_TRUE(output_->GetSourceFolderRadio()->IsEnabled());
     EXPECT_TRUE(output_->GetCustomFolderRadio()->IsEnabled());
     EXPECT_TRUE(output_->GetBrowseButton()->IsEnabled());
+    EXPECT_TRUE(output_->GetFolderField()->IsEnabled());
     EXPECT_NE(list_->GetDropTarget(), nullptr);
     EXPECT_NE(list_->GetGrid()->GetGridWindow()->GetDropTarget(), nullptr);
   }
@@ -118,6 +120,7 @@ TEST_F(MainFrameConvertTest, DuringARunTheListTakesNoInputAndStopEndsItAtOnce) {
   EXPECT_TRUE(output_->GetStopButton()->IsShown());
   EXPECT_FALSE(output_->GetSourceFolderRadio()->IsEnabled());
   EXPECT_FALSE(output_->GetBrowseButton()->IsEnabled());
+  EXPECT_FALSE(output_->GetFolderField()->IsEnabled()) << "no folder can be typed in during a run";
 
   EXPECT_FALSE(RightClickOpensMenu(1));
   PressKeyInList(WXK_DELETE);
@@ -204,6 +207,76 @@ TEST_F(MainFrameConvertTest, BrowseTakesOnlyAFolderThatCanBeWrittenTo) {
   ASSERT_EQ(dialogs_.Shown().size(), 1u);
   EXPECT_EQ(dialogs_.Shown()[0].kind, "folder");
   EXPECT_EQ(dialogs_.Shown()[0].message, "Select an output folder.");
+}
+
+// The folder field takes a typed folder on Enter or when the focus leaves
+// it, on the terms of Browse; anything else is refused with a message and
+// the field shows the old folder again.
+TEST_F(MainFrameConvertTest, TypedOutputFolderIsTakenOnBrowsesTerms) {
+  const std::string typed = testsupport::MakeScratchDir("typed");
+  const std::string typed_again = testsupport::MakeScratchDir("typed-again");
+  const std::string home = wxGetHomeDir().utf8_string();
+  const std::string in_home = testsupport::MakeScratchDir("typed-home");
+  ASSERT_EQ(in_home.rfind(home, 0), 0u) << "scratch folders live in the test's home";
+  std::string unwritable = "/proc";
+  if (geteuid() != 0) {
+    unwritable = testsupport::MakeScratchDir("typed-read-only");
+    chmod(unwritable.c_str(), 0555);
+  }
+  const std::string refused = "The folder is unwritable, please choose another one!";
+  struct Case {
+    std::string typed;
+    int leave_key;         // Enter, or Tab to another control
+    std::string expected;  // the folder taken; empty: refused
+  };
+  const Case cases[] = {
+      {typed, WXK_RETURN, typed},
+      {" " + typed_again + "/./ ", WXK_TAB, typed_again},
+      {"~" + in_home.substr(home.size()), WXK_RETURN, in_home},
+      {typed + "/gone", WXK_RETURN, ""},
+      {unwritable, WXK_TAB, ""},
+      {"relative/folder", WXK_RETURN, ""},
+      {"", WXK_TAB, ""},
+  };
+  wxTextCtrl* field = output_->GetFolderField();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.typed + "\"");
+    dialogs_.Clear();
+    const wxString before = DomainOptionValues::Get(OPTION_OUTPUT_DIR);
+    field->SetFocus();
+    ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }, 5000));
+    field->SelectAll();
+    wxUIActionSimulator keys;
+    if (c.typed.empty()) {
+      keys.Char(WXK_DELETE);
+    } else {
+      keys.Text(c.typed.c_str());
+    }
+    ASSERT_TRUE(dialogtest::LoopUntil([&] { return field->GetValue().utf8_string() == c.typed; }, 5000));
+    keys.Char(c.leave_key);
+    const wxString expected = c.expected.empty() ? before : wxString::FromUTF8(c.expected);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(dialogtest::LoopUntil([&] { return !dialogs_.Messages().empty(); }, 5000));
+      EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{refused});
+    } else {
+      EXPECT_TRUE(dialogtest::LoopUntil([&] { return DomainOptionValues::Get(OPTION_OUTPUT_DIR) == expected; }, 5000));
+      EXPECT_TRUE(dialogs_.Messages().empty());
+    }
+    EXPECT_EQ(DomainOptionValues::Get(OPTION_OUTPUT_DIR), expected);
+    EXPECT_EQ(field->GetValue(), expected) << "the field shows the folder in use";
+  }
+
+  // A folder typed and not yet confirmed is where F5 converts to.
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "typed.pdf", 1)}));
+  field->SetFocus();
+  ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }, 5000));
+  field->SelectAll();
+  wxUIActionSimulator().Text(out_dir_.c_str());
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return field->GetValue().utf8_string() == out_dir_; }, 5000));
+  wxUIActionSimulator().Char(WXK_F5);
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_notes_.Count(NOTIFY_CONVERT_STARTING) == 1; }, 5000));
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(FilesIn(out_dir_ + "/typed"), std::vector<std::string>{"typed-1.jpg"});
 }
 
 TEST_F(MainFrameConvertTest, OpenShowsTheOutputOrTheSelectedSourceFolder) {

@@ -7,6 +7,9 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <wx/evtloop.h>
 #include <wx/menu.h>
@@ -247,6 +250,70 @@ TEST_F(MenuStripTest, AMenuOpensUnderItsTitleWhichShowsItIsOpen) {
   EXPECT_EQ(strip_->FindButton(kEdit)->GetState(), ZlMenuButton::kCurrent);
   ASSERT_TRUE(picture.IsOk());
   std::printf("[ PICTURE  ] %s\n", dialogtest::SaveReviewPicture(picture, "menu-open.png").c_str());
+}
+
+// The text of the highlighted item of a shown menu, or "" for none.
+std::string HighlightedItem(wxMenu* menu) {
+  if (menu == nullptr) return "";
+  GtkWidget* item = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu->m_menu));
+  if (item == nullptr) return "";
+  const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+  return label != nullptr ? label : "";
+}
+
+// Acts inside the open menus' own loop: each step waits on a timer until
+// its condition holds, then acts once.
+class StepsOnCondition {
+ public:
+  StepsOnCondition() {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (next_ < steps_.size() && steps_[next_].first()) steps_[next_++].second();
+      if (next_ >= steps_.size()) timer_.Stop();
+    });
+  }
+  StepsOnCondition& When(std::function<bool()> condition, std::function<void()> action) {
+    steps_.emplace_back(std::move(condition), std::move(action));
+    return *this;
+  }
+  void Start() { timer_.Start(20); }
+  bool Done() const { return next_ >= steps_.size(); }
+  size_t Reached() const { return next_; }
+
+ private:
+  std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
+  size_t next_ = 0;
+  wxTimer timer_;
+};
+
+TEST_F(MenuStripTest, LeftAndRightMoveBetweenTheMenusOpenedFromTheKeyboard) {
+  auto open_with_first = [this](int title, wxMenu* menu, const char* first) {
+    return [=] { return ZLMenuBar::GetOpenTitle() == title && HighlightedItem(menu) == first; };
+  };
+  auto press = [](int key) { return [key] { wxUIActionSimulator().Char(key); }; };
+  wxMenu* language = bar_->GetLanguageMenu();
+  StepsOnCondition steps;
+  // Each menu reached by a key comes up with its first item highlighted.
+  steps.When(open_with_first(kFile, bar_->GetFileMenu(), "Add File(s)..."), press(WXK_RIGHT))
+      .When(open_with_first(kEdit, bar_->GetEditMenu(), "Delete"), press(WXK_RIGHT))
+      .When(open_with_first(kHelp, bar_->GetHelpMenu(), "Help"), press(WXK_RIGHT))
+      .When(open_with_first(kFile, bar_->GetFileMenu(), "Add File(s)..."), press(WXK_LEFT))
+      // In the Help menu, Right on "Language" enters its submenu, Left
+      // leaves it, and Right on one of its items moves on to File.
+      .When(open_with_first(kHelp, bar_->GetHelpMenu(), "Help"), press(WXK_DOWN))
+      .When([this] { return HighlightedItem(bar_->GetHelpMenu()) == "Language"; }, press(WXK_RIGHT))
+      .When([language] { return !HighlightedItem(language).empty(); }, press(WXK_LEFT))
+      .When([language] { return HighlightedItem(language).empty(); }, press(WXK_RIGHT))
+      .When([language] { return !HighlightedItem(language).empty(); }, press(WXK_RIGHT))
+      .When(open_with_first(kFile, bar_->GetFileMenu(), "Add File(s)..."), press(WXK_ESCAPE));
+  frame_->SetFocus();
+  ASSERT_TRUE(dialogtest::LoopUntil([] { return wxWindow::FindFocus() != nullptr; }, 5000));
+  steps.Start();
+  wxUIActionSimulator().Char('F', wxMOD_ALT);
+  EXPECT_TRUE(dialogtest::LoopUntil(
+      [&] { return steps.Done() && ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing; }, 30000))
+      << "stuck before step " << steps.Reached();
+  EXPECT_EQ(opened_, (std::vector<int>{kFile, kEdit, kHelp, kFile, kHelp, kFile}));
+  EXPECT_EQ(bar_->GetLanguage(), 58) << "nothing was chosen on the way";
 }
 
 TEST_F(MenuStripTest, AltKeysOpenTheThreeMenusAndF1OpensHelp) {

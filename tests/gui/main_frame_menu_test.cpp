@@ -127,7 +127,7 @@ TEST_F(MainFrameMenuTest, BarSitsOnItsStripWithThreeTitlesSideBySide) {
   EXPECT_EQ(bar_->GetTitleControl()->GetSize(), wxSize(x, buttons[0]->GetSize().y));
 }
 
-TEST_F(MainFrameMenuTest, MenusHoldTheirItemsInOrderWithTheLanguageMenuMarkedOnTheBarsLanguage) {
+TEST_F(MainFrameMenuTest, MenusHoldTheirItemsInOrderWithTheLanguagesAsRadioItemsMarkedOnTheShownLanguage) {
   EXPECT_EQ(RowsOf(bar_->GetFileMenu()), (std::vector<Row>{{"Add File(s)...", 5113},
                                                             {"Add Folder...", 5114},
                                                             {"", kSeparator},
@@ -153,11 +153,13 @@ TEST_F(MainFrameMenuTest, MenusHoldTheirItemsInOrderWithTheLanguageMenuMarkedOnT
   EXPECT_EQ(RowsOf(bar_->GetLanguageMenu()),
             (std::vector<Row>{{"中文简体", 46}, {"中文繁体", 47}, {"Deutsch", 89}, {"English", 58},
                               {"Français", 80}, {"Italiano", 110}, {"日本語", 112}}));
-  for (wxMenuItem* item : bar_->GetLanguageMenu()->GetMenuItems()) EXPECT_TRUE(item->IsCheckable());
+  // One language of seven: radio items, one of them marked.
+  for (wxMenuItem* item : bar_->GetLanguageMenu()->GetMenuItems()) EXPECT_TRUE(item->IsRadio());
   EXPECT_EQ(bar_->GetLanguage(), 58) << "the frame hands over its language";
   EXPECT_EQ(CheckedOf(bar_->GetLanguageMenu()), std::vector<int>{58});
 
-  for (const auto& [code, checked] : std::vector<std::pair<int, std::vector<int>>>{{89, {89}}, {999, {}}, {0, {}}}) {
+  // A code the menu does not offer shows the interface in English.
+  for (const auto& [code, checked] : std::vector<std::pair<int, std::vector<int>>>{{89, {89}}, {999, {58}}, {0, {58}}}) {
     bar_->SetLanguage(code);
     bar_->Relabel();
     EXPECT_EQ(CheckedOf(bar_->GetLanguageMenu()), checked) << code;

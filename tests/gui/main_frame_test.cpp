@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include <wx/combobox.h>
 #include <wx/dirdlg.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
@@ -87,7 +89,7 @@ TEST_F(MainFrameTest, FrameIsThePictureWithCutCornersAndItsPanesAtTheirIds) {
     EXPECT_NE(PixelAt(shot, inside.x, inside.y), *wxRED) << "inside " << inside.x << "," << inside.y;
 }
 
-TEST_F(MainFrameTest, GuideShowsWhileTheListIsEmptyAndAfterClearAllButNotAfterDeletingTheLastRow) {
+TEST_F(MainFrameTest, GuideShowsUntilTheFirstFileAndClearAllCancelledKeepsTheList) {
   EXPECT_FALSE(list_->GetGrid()->IsShown());
   EXPECT_GT(GuideTitlePixels(list_), 20) << "the guide's title is painted";
 
@@ -100,23 +102,53 @@ TEST_F(MainFrameTest, GuideShowsWhileTheListIsEmptyAndAfterClearAllButNotAfterDe
   dialogs_.AnswerNext(wxID_CANCEL);
   list_->ClearAll();
   EXPECT_EQ(list_->GetRowCount(), 1) << "Cancel keeps every row";
-  list_->ClearAll();
-  dialogtest::Settle(100);
-  EXPECT_EQ(list_->GetRowCount(), 0);
-  EXPECT_FALSE(list_->GetGrid()->IsShown());
-  EXPECT_GT(GuideTitlePixels(list_), 20);
-  EXPECT_EQ(list_notes_.RowsOf(NOTIFY_ROWS_REMOVED), std::vector<int>{-1});
+  EXPECT_TRUE(list_->GetGrid()->IsShown());
+  EXPECT_EQ(list_notes_.Count(NOTIFY_ROWS_REMOVED), 0);
+}
 
+// However the list becomes empty, the guide comes back.
+TEST_F(MainFrameTest, GuideComesBackWheneverTheListIsEmpty) {
+  const std::string pdf = testsupport::MakePdfInDir(source_dir_, "one.pdf", 2);
+  const std::string damaged = source_dir_ + "/damaged.pdf";
+  ASSERT_TRUE(testsupport::MakeDamagedPdf(damaged));
+  const std::string empty = source_dir_ + "/empty.pdf";
+  ASSERT_TRUE(testsupport::MakeEmptyFile(empty));
+  struct Case {
+    const char* how;
+    std::function<void()> empty_the_list;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"Clear All", [this] { list_->ClearAll(); },
+       {"Are you sure you want to clear all the items from the list?"}},
+      {"Delete of the last row",
+       [this] {
+         SelectRows({0});
+         PressKeyInList(WXK_DELETE);
+       },
+       {"Are you sure you want to remove the selected items from the list?"}},
+      {"a load whose every file was refused",
+       [&] {
+         list_->ClearAll();
+         dialogs_.Clear();
+         ASSERT_TRUE(DropAndWait({damaged, empty}));
+       },
+       {"Fail to open file\n" + damaged}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(DropAndWait({pdf}));
+    ASSERT_TRUE(list_->GetGrid()->IsShown());
+    dialogs_.Clear();
+    c.empty_the_list();
+    EXPECT_EQ(list_->GetRowCount(), 0);
+    EXPECT_EQ(dialogs_.Messages(), c.messages);
+    EXPECT_FALSE(list_->GetGrid()->IsShown());
+    EXPECT_TRUE(dialogtest::LoopUntil([this] { return GuideTitlePixels(list_) > 20; }, 5000)) << "the guide shows";
+  }
+  // And the list comes back over it with the next file.
   ASSERT_TRUE(DropAndWait({pdf}));
-  SelectRows({0});
-  PressKeyInList(WXK_DELETE);
-  EXPECT_EQ(list_->GetRowCount(), 0);
-  EXPECT_TRUE(list_->GetGrid()->IsShown()) << "the empty list stays";
-  EXPECT_EQ(GuideTitlePixels(list_), 0);
-  EXPECT_EQ(dialogs_.Messages(),
-            (std::vector<std::string>{"Are you sure you want to clear all the items from the list?",
-                                      "Are you sure you want to clear all the items from the list?",
-                                      "Are you sure you want to remove the selected items from the list?"}));
+  EXPECT_TRUE(list_->GetGrid()->IsShown());
 }
 
 // The same five files, by the drop target and by the file dialog's path.
@@ -315,20 +347,27 @@ TEST_F(MainFrameTest, SelectedPageEditsAreCheckedAgainstThePageCount) {
 
 TEST_F(MainFrameTest, OutputTypeChooserOpensOnOneClickAndStoresThePick) {
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "kind.pdf", 1)}));
-  ClickCell(0, 3);
-  dialogtest::Settle(300);
   XyGrid* grid = list_->GetGrid();
-  ASSERT_TRUE(grid->IsCellEditControlShown()) << "one click opens the real chooser";
+  int opened = 0;
+  grid->Bind(wxEVT_COMBOBOX_DROPDOWN, [&opened](wxCommandEvent& event) {
+    ++opened;
+    event.Skip();
+  });
+  ClickCell(0, 3);
+  ASSERT_TRUE(dialogtest::LoopUntil([&opened] { return opened == 1; }, 5000)) << "one click opens the list";
+  ASSERT_TRUE(grid->IsCellEditControlShown());
   // The list is open: the keyboard moves in it and Enter picks.
   wxUIActionSimulator simulator;
   simulator.Char(WXK_DOWN);
-  dialogtest::Settle(100);
   simulator.Char(WXK_DOWN);
-  dialogtest::Settle(100);
   simulator.Char(WXK_RETURN);
-  dialogtest::Settle(300);
-  EXPECT_FALSE(grid->IsCellEditControlShown());
+  EXPECT_TRUE(dialogtest::LoopUntil([grid] { return !grid->IsCellEditControlShown(); }, 5000));
   EXPECT_EQ(list_->GetCellValue(0, 3), "PNG");
+
+  // Again on the same cell: the chooser's control is made already.
+  ClickCell(0, 3);
+  EXPECT_TRUE(dialogtest::LoopUntil([&opened] { return opened == 2; }, 5000)) << "and the next click too";
+  simulator.Char(WXK_ESCAPE);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include "common/task_thread.h"
 #include "domain/domain_config.h"
@@ -169,6 +170,43 @@ TEST_F(PreferencesTest, ResetEmptiesTheFieldsAndOnlySaveStoresThat) {
   DomainConfig reloaded(wxString::FromUTF8(path_));
   EXPECT_EQ(reloaded.GetProxy().address, "");
   EXPECT_EQ(reloaded.GetProxy().port, "");
+}
+
+// Escape, Cancel and the close box leave the dialog and store nothing of
+// what was typed on either page.
+TEST_F(PreferencesTest, EscapeCancelAndTheCloseBoxLeaveWithoutStoring) {
+  Store("proxy.example", "8080");
+  const std::string before = testsupport::ReadWholeFile(path_);
+  const int resolution = DomainOutputSettings::GetResolution();
+  struct Case {
+    const char* how;
+    std::function<void(PreferenceDialog*)> leave;
+  };
+  const Case cases[] = {
+      {"Escape", [](PreferenceDialog*) { wxUIActionSimulator().Char(WXK_ESCAPE); }},
+      {"Cancel",
+       [](PreferenceDialog* dialog) {
+         wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
+         ASSERT_NE(cancel, nullptr) << "the dialog has a Cancel button";
+         EXPECT_EQ(cancel->GetLabel(), "Cancel");
+         Click(cancel);
+       }},
+      {"the close box", [](PreferenceDialog* dialog) { dialog->Close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    RunPreferences([&c](PreferenceDialog* dialog) {
+      Type(Field(dialog, "proxy-address"), "10.9.8.7");
+      dialog->GetPageContainer()->SetSelection(1);
+      Field(dialog, "output-resolution")->ChangeValue("300");
+      Field(dialog, "output-resolution")->SetFocus();
+      c.leave(dialog);
+      EXPECT_TRUE(LoopUntil([dialog] { return !dialog->IsModal(); }, 5000));
+    });
+    EXPECT_EQ(TheConfig()->GetProxy().address, "proxy.example");
+    EXPECT_EQ(DomainOutputSettings::GetResolution(), resolution);
+    EXPECT_EQ(testsupport::ReadWholeFile(path_), before);
+  }
 }
 
 TEST_F(PreferencesTest, OutputPageRefusesValuesOutOfRangeAndStoresValidOnes) {

@@ -23,6 +23,49 @@ focus_main_window() {
 
 press() { xdotool key --clearmodifiers "$@"; }
 
+# start_button_point THEMES_DIR: "X Y", the middle of the Start button's
+# right cap inside the main window, from the face description (where the
+# output strip and the button sit) and the button's picture (its height).
+start_button_point() {
+  python3 - "$1" "$window_id" <<'PY'
+import struct, subprocess, sys, xml.etree.ElementTree as ET, zipfile
+themes, window = sys.argv[1], sys.argv[2]
+face = ET.parse(themes + "/face.xml").getroot()
+strip_y = int(face.find("outputwindow").get("y"))
+button_y = int(face.find("outputwindow/start-button").get("y"))
+right_cap = int(face.find("base-button/big-button-crop").get("x"))
+with zipfile.ZipFile(themes + "/default.zip") as theme:
+    png = theme.read("image/base/big-normal.png")
+width, height = struct.unpack(">II", png[16:24])
+geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                          capture_output=True, text=True, check=True).stdout
+window_width = int(dict(line.split("=") for line in geometry.split())["WIDTH"])
+# The button ends 20 pixels from the window's right edge.
+print(window_width - 20 - right_cap // 2, strip_y + button_y + height // 2)
+PY
+}
+
+# click_start THEMES_DIR LOG_DIR: clicks Start until the run log says a run
+# began (Start is disabled while the files named on the command line load).
+click_start() {
+  local point
+  point=$(start_button_point "$1") || return 1
+  for _ in $(seq 60); do
+    xdotool mousemove --window "$window_id" $point click 1
+    wait_for 1 bash -c "grep -qs Begin '$2'/*.log" && return 0
+  done
+  return 1
+}
+
+# Presses Ctrl+Q and waits for the program to end; sets program_status and
+# close_ms, the milliseconds from the key to the end.
+close_by_key() {
+  local start=$(date +%s%N)
+  press ctrl+q
+  wait_for_exit "$1"
+  close_ms=$((($(date +%s%N) - start) / 1000000))
+}
+
 # start_conversion LOG_DIR: presses F5 until the run log says a run began.
 # F5 does nothing while the files named on the command line still load,
 # so one press at a guessed moment could come too early on a busy machine.

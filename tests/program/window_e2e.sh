@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The installed program as a user starts it: as its own process on a clean
-# HOME with a PDF on its command line ("Open with"), F5 converts, Ctrl+Q
-# closes.  Then the same with Ctrl+Q in the middle of a slow conversion,
-# which must stop in order: whole images only, log and settings written.
+# HOME with a PDF on its command line ("Open with"), a click on Start
+# converts, Ctrl+Q right after it ends the program at once.  Then Ctrl+Q in
+# the middle of a slow conversion, which must stop in order: whole images
+# only, log and settings written.  Then a file whose name is not UTF-8,
+# as "Open with" hands it over.
 set -u
 build_dir="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,21 +17,24 @@ program="$work/prefix/bin/tarnly"
 mkdir -p "$work/docs"
 python3 "$here/make_pdf.py" "$work/docs/three.pdf" 3 || fail "test PDF"
 python3 "$here/make_pdf.py" "$work/docs/slow.pdf" 30 20000 || fail "slow test PDF"
+latin1_name=$(printf 'r\xe9sum\xe9')
+python3 "$here/make_pdf.py" "$work/docs/$latin1_name.pdf" 2 || fail "test PDF with a Latin-1 name"
+themes="$(dirname "$(find "$work/prefix" -name face.xml | head -1)")"
 
-# 1. Open with, F5, Ctrl+Q.
+# 1. Open with, a click on Start, Ctrl+Q.
 home="$work/home-convert"
 out="$home/Corvane/Corvane Tarnly/three"
 log_dir="$home/Corvane files/Corvane Tarnly/Log"
 start_program "$home" "$program" "$work/docs/three.pdf"
 focus_main_window
-start_conversion "$log_dir" || fail "F5 started no conversion"
+click_start "$themes" "$log_dir" || fail "a click on Start started no conversion"
 wait_for 60 grep -q "Finish" "$log_dir"/*.log 2>/dev/null || fail "the conversion did not finish"
 for page in 1 2 3; do
   [ -s "$out/three-$page.jpg" ] || fail "three-$page.jpg missing"
 done
-press ctrl+q
-wait_for_exit 30
+close_by_key 30
 [ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q"
+[ $close_ms -le 2000 ] || fail "Ctrl+Q took $close_ms ms to end the program"
 log="$(sed 's/^# [0-9:]* //' "$log_dir"/*.log)"
 expected="Begin [] [0]
 $work/docs/three.pdf [$out] [0]
@@ -38,7 +43,7 @@ Finish [] [0]"
 $log"
 grep -q "<last-output-dir>$home/Corvane/Corvane Tarnly</last-output-dir>" \
   "$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg" || fail "settings file not written"
-echo "convert and close: ok"
+echo "convert and close: ok (closed $close_ms ms after Ctrl+Q)"
 
 # 2. Ctrl+Q while a slow file converts.
 home="$work/home-close"
@@ -57,3 +62,18 @@ leftovers=$(ls -A "$out" | grep -v '^slow-[0-9][0-9]\.jpg$')
 grep -q "Finish" "$home/Corvane files/Corvane Tarnly/Log/"*.log || fail "the run log has no end"
 grep -q "<last-output-dir>" "$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg" || fail "settings file not written"
 echo "close during a run: ok ($images of 30 pages written, all whole)"
+
+# 3. A file name that is not UTF-8 on the command line.
+home="$work/home-latin1"
+out="$home/Corvane/Corvane Tarnly/$latin1_name"
+start_program "$home" "$program" "$work/docs/$latin1_name.pdf"
+focus_main_window
+start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion of $latin1_name.pdf"
+wait_for 60 grep -q "Finish" "$home/Corvane files/Corvane Tarnly/Log/"*.log || fail "the conversion did not finish"
+for page in 1 2; do
+  [ -s "$out/$latin1_name-$page.jpg" ] || fail "page $page of the Latin-1 file missing"
+done
+grep -qi "warning" "$program_log" && fail "the program warned: $(cat "$program_log")"
+close_by_key 30
+[ $program_status -eq 0 ] || fail "exit status $program_status"
+echo "a name that is not UTF-8: ok"

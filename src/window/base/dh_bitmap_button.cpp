@@ -1,6 +1,7 @@
 #include "window/base/dh_bitmap_button.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(DhBitmapButton, DhButtonBase);
 
@@ -45,6 +46,7 @@ void DhBitmapButton::ReplaceOwned(wxBitmap*& slot, wxBitmap* bitmap) {
 
 DhBitmapButton* DhBitmapButton::SetNormalBitmap(wxBitmap* bitmap) {
   ReplaceOwned(normal_bitmap_, bitmap);
+  ring_colour_ = wxColour();
   return this;
 }
 
@@ -58,6 +60,7 @@ void DhBitmapButton::SetCurrentBitmap(wxBitmap* bitmap) { ReplaceOwned(current_b
 void DhBitmapButton::SetBackgroundBitmap(const wxBitmap& picture) {
   background_bitmap_ = picture;
   has_background_ = true;
+  ring_colour_ = wxColour();
 }
 
 bool DhBitmapButton::SetBackgroundColour(const wxColour& colour) {
@@ -95,6 +98,21 @@ void DhBitmapButton::Render(wxDC& dc) {
       DrawPicture(dc, normal_bitmap_);
       break;
   }
+  if (DhKeyboardAccess::ShowsRing(this)) DhKeyboardAccess::DrawRing(dc, FocusRingRect(), RingColour());
+}
+
+wxColour DhBitmapButton::RingColour() {
+  if (!ring_colour_.IsOk() && GetClientSize().x > 0 && GetClientSize().y > 0) {
+    // What the button looks like at rest decides.
+    wxBitmap look(GetClientSize());
+    {
+      wxMemoryDC dc(look);
+      DrawBackground(dc);
+      DrawPicture(dc, normal_bitmap_);
+    }
+    ring_colour_ = DhKeyboardAccess::RingColourOn(look, GetBackgroundColour());
+  }
+  return ring_colour_.IsOk() ? ring_colour_ : *wxBLACK;
 }
 
 void DhBitmapButton::DrawBackground(wxDC& dc) {

@@ -39,6 +39,8 @@ class DhBitmapButton : public DhButtonBase {
   void OnPaint(wxPaintEvent& event);
   void DrawBackground(wxDC& dc);
   void DrawPicture(wxDC& dc, const wxBitmap* picture);
+  // Black or white, whichever stands out on the button at rest.
+  wxColour RingColour();
   // Replaces an owned picture, deleting the old one unless another slot
   // still holds it.
   void ReplaceOwned(wxBitmap*& slot, wxBitmap* bitmap);
@@ -50,6 +52,7 @@ class DhBitmapButton : public DhButtonBase {
   wxBitmap* pressed_bitmap_ = nullptr;
   wxBitmap* current_bitmap_ = nullptr;
   wxBitmap* disabled_bitmap_ = nullptr;  // borrowed
+  wxColour ring_colour_;                 // stands out on the normal picture
 
   wxDECLARE_DYNAMIC_CLASS(DhBitmapButton);
   wxDECLARE_EVENT_TABLE();

@@ -13,13 +13,28 @@ bool DhButtonBase::CreateButton(wxWindow* parent, wxWindowID id, const wxPoint& 
   if (!wxControl::Create(parent, id, pos, size, style, validator, wxControlNameStr)) return false;
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   state_ = DH_BUTTON_NORMAL;
+  keyboard_.Attach(
+      this,
+      [this] {
+        SetState(DH_BUTTON_RELEASED);
+        SendClick();
+      },
+      [this] { SetState(DH_BUTTON_PRESSED); });
   return true;
 }
 
 bool DhButtonBase::Enable(bool enable) {
+  if (!enable) DhKeyboardAccess::PassFocusOn(this);
   SetState(enable ? DH_BUTTON_NORMAL : DH_BUTTON_DISABLED);
   return wxControl::Enable(enable);
 }
+
+bool DhButtonBase::Show(bool show) {
+  if (!show) DhKeyboardAccess::PassFocusOn(this);
+  return wxControl::Show(show);
+}
+
+wxRect DhButtonBase::FocusRingRect() const { return wxRect(GetClientSize()).Deflate(3); }
 
 void DhButtonBase::SetState(int state) {
   state_ = state;

@@ -2,10 +2,13 @@
 // button tracks the pointer and the left button itself (no capture) and
 // sends the ordinary button click event when a press is released over it.
 // A disabled button ignores the pointer so it keeps its disabled look.
+// Space or Enter on a focused button clicks it too.
 #ifndef TARNLY_WINDOW_BASE_DH_BUTTON_BASE_H
 #define TARNLY_WINDOW_BASE_DH_BUTTON_BASE_H
 
 #include <wx/control.h>
+
+#include "window/base/dh_keyboard_access.h"
 
 // States 0, 3 and 4 look normal.
 enum DhButtonState {
@@ -20,7 +23,12 @@ enum DhButtonState {
 class DhButtonBase : public wxControl {
  public:
   bool Enable(bool enable = true) override;
+  bool Show(bool show = true) override;
   int GetState() const { return state_; }
+  // Buttons of a window's frame (title bar) are left out of the keyboard's
+  // way: a click does not move the focus to them and Tab passes them by.
+  void SetFocusable(bool focusable) { focusable_ = focusable; }
+  bool AcceptsFocus() const override { return focusable_ && wxControl::AcceptsFocus(); }
 
  protected:
   // Creates the borderless control that paints its whole background itself.
@@ -35,11 +43,15 @@ class DhButtonBase : public wxControl {
   virtual void OnLeftUp(wxMouseEvent& event);
 
   void SetState(int state);
+  // Where the focus ring goes: just inside the button.
+  wxRect FocusRingRect() const;
 
  private:
   void SendClick();
 
   int state_ = DH_BUTTON_NORMAL;
+  bool focusable_ = true;
+  DhKeyboardAccess keyboard_;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -26,6 +26,7 @@ bool DhCheckBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
   checked_ = false;
   pressed_ = false;
   gap_ = 6;
+  keyboard_.Attach(this, [this] { Toggle(); });
   return true;
 }
 
@@ -49,6 +50,7 @@ void DhCheckBox::SetValue(bool checked) {
 }
 
 bool DhCheckBox::Enable(bool enable) {
+  if (!enable) DhKeyboardAccess::PassFocusOn(this);
   state_ = enable ? (checked_ ? kChecked : kUnchecked) : (checked_ ? 1 : 0) + 10;
   Repaint();
   return wxControl::Enable(enable);
@@ -82,11 +84,20 @@ void DhCheckBox::Render(wxDC& dc) {
   if (state_ == kChecked || state_ == kDisabledChecked) flags |= wxCONTROL_CHECKED;
   if (state_ >= kDisabledUnchecked) flags |= wxCONTROL_DISABLED;
   wxRendererNative::Get().DrawCheckBox(this, dc, GetMarkRect(), flags);
-  if (caption_.empty()) return;
+  const bool ring = DhKeyboardAccess::ShowsRing(this);
+  if (caption_.empty()) {
+    if (ring) DhKeyboardAccess::DrawRing(dc, GetMarkRect().Inflate(1), CaptionColour());
+    return;
+  }
   dc.SetFont(GetFont());
   dc.SetTextForeground(CaptionColour());
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  dc.DrawText(caption_, GetCaptionOrigin());
+  const wxPoint origin = GetCaptionOrigin();
+  dc.DrawText(caption_, origin);
+  if (ring) {
+    const wxRect caption(origin, dc.GetTextExtent(caption_));
+    DhKeyboardAccess::DrawRing(dc, caption.Inflate(2, 1).Intersect(wxRect(GetClientSize())), CaptionColour());
+  }
 }
 
 void DhCheckBox::OnPaint(wxPaintEvent&) {
@@ -110,6 +121,10 @@ void DhCheckBox::OnLeftUp(wxMouseEvent& event) {
   pressed_ = false;
   // A press dragged off the control and released elsewhere is no toggle.
   if (!GetClientRect().Contains(event.GetPosition())) return;
+  Toggle();
+}
+
+void DhCheckBox::Toggle() {
   checked_ = !checked_;
   state_ = checked_ ? kChecked : kUnchecked;
   Repaint();

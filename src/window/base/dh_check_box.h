@@ -1,12 +1,14 @@
 // A skinned check box: the piece of the parent's picture under it, the
 // platform's own check mark (through the native renderer) and a caption,
-// with no grey box around them.
+// with no grey box around them.  Space or Enter on a focused check box
+// toggles it as a click does.
 #ifndef TARNLY_WINDOW_BASE_DH_CHECK_BOX_H
 #define TARNLY_WINDOW_BASE_DH_CHECK_BOX_H
 
 #include <wx/control.h>
 
 #include "window/base/dh_background_piece.h"
+#include "window/base/dh_keyboard_access.h"
 
 // Sent when the user toggles a check box; the integer is the new value.
 wxDECLARE_EVENT(DH_EVT_CHECK_TOGGLED, wxCommandEvent);
@@ -47,6 +49,8 @@ class DhCheckBox : public wxControl {
   void OnLeftDown(wxMouseEvent& event);
   void OnLeftDClick(wxMouseEvent& event);
   void OnLeftUp(wxMouseEvent& event);
+  // Flips the value and tells the owner (a click, Space).
+  void Toggle();
   wxColour CaptionColour() const;
   void Repaint();
 
@@ -58,6 +62,7 @@ class DhCheckBox : public wxControl {
   DhBackgroundPiece background_;
   bool skip_background_ = false;
   int state_ = kUnchecked;
+  DhKeyboardAccess keyboard_;
 
   wxDECLARE_DYNAMIC_CLASS(DhCheckBox);
   wxDECLARE_EVENT_TABLE();

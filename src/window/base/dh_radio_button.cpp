@@ -28,7 +28,13 @@ bool DhRadioButton::Create(wxWindow* parent, wxWindowID id, const wxBitmap& unse
   index_ = -1;
   gap_ = 6;
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  keyboard_.Attach(this, [this] { Choose(); });
   return true;
+}
+
+bool DhRadioButton::Enable(bool enable) {
+  if (!enable) DhKeyboardAccess::PassFocusOn(this);
+  return wxControl::Enable(enable);
 }
 
 void DhRadioButton::SetCaption(const wxString& caption, bool picture_sized) {
@@ -92,7 +98,13 @@ void DhRadioButton::Render(wxDC& dc) {
   dc.SetFont(GetFont());
   dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxColour(128, 128, 128));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  dc.DrawText(caption_, GetCaptionOrigin());
+  const wxPoint origin = GetCaptionOrigin();
+  dc.DrawText(caption_, origin);
+  // The ring goes round the caption, as on the platform's own radio buttons.
+  if (DhKeyboardAccess::ShowsRing(this)) {
+    const wxRect caption(origin, dc.GetTextExtent(caption_));
+    DhKeyboardAccess::DrawRing(dc, caption.Inflate(2, 1).Intersect(wxRect(GetClientSize())), GetForegroundColour());
+  }
 }
 
 void DhRadioButton::OnPaint(wxPaintEvent&) {
@@ -102,6 +114,10 @@ void DhRadioButton::OnPaint(wxPaintEvent&) {
 
 void DhRadioButton::OnLeftDown(wxMouseEvent& event) {
   event.Skip();
+  Choose();
+}
+
+void DhRadioButton::Choose() {
   if (selected_ || !IsEnabled()) return;
   wxCommandEvent chosen(DH_EVT_RADIO_SELECTED, GetId());
   chosen.SetEventObject(this);

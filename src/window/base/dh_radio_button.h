@@ -1,7 +1,8 @@
 // A skinned radio button: the piece of the parent's picture under it, one
 // of two given pictures (selected or not) and a caption, either beside the
 // picture or drawn over it ("picture-sized" layout).  Buttons are tied
-// together by a DhRadioGroup.
+// together by a DhRadioGroup.  Space or Enter on a focused button selects
+// it as a click does.
 #ifndef TARNLY_WINDOW_BASE_DH_RADIO_BUTTON_H
 #define TARNLY_WINDOW_BASE_DH_RADIO_BUTTON_H
 
@@ -9,6 +10,7 @@
 #include <wx/control.h>
 
 #include "window/base/dh_background_piece.h"
+#include "window/base/dh_keyboard_access.h"
 
 class DhRadioGroup;
 
@@ -43,6 +45,7 @@ class DhRadioButton : public wxControl {
   wxPoint GetCaptionOrigin() const;
   // What a paint shows.
   void Render(wxDC& dc);
+  bool Enable(bool enable = true) override;
 
  protected:
   wxSize DoGetBestSize() const override { return GetSize(); }
@@ -54,6 +57,8 @@ class DhRadioButton : public wxControl {
 
   void OnPaint(wxPaintEvent& event);
   void OnLeftDown(wxMouseEvent& event);
+  // Asks the owner, and selects the button when it agrees (a click, Space).
+  void Choose();
   const wxBitmap& CurrentPicture() const;
 
   DhRadioGroup* group_ = nullptr;  // not owned
@@ -66,6 +71,7 @@ class DhRadioButton : public wxControl {
   int gap_ = 6;
   bool picture_sized_ = false;
   int caption_top_ = 0;
+  DhKeyboardAccess keyboard_;
 
   wxDECLARE_DYNAMIC_CLASS(DhRadioButton);
   wxDECLARE_EVENT_TABLE();

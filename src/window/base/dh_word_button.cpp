@@ -168,6 +168,7 @@ void DhWordButton::Render(wxDC& dc) {
     default: DrawStateBitmap(dc, normal_bitmap_[3]); break;
   }
   DrawLabel(dc);
+  if (DhKeyboardAccess::ShowsRing(this)) DhKeyboardAccess::DrawRing(dc, FocusRingRect(), GetForegroundColour());
 }
 
 void DhWordButton::OnPaint(wxPaintEvent&) {

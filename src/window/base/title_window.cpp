@@ -63,6 +63,8 @@ DhBitmapButton* TitleWindow::MakeButton(wxWindowID id, const wxString& picture_p
   const wxSize size = normal != nullptr ? normal->GetSize() : wxSize(0, 0);
   const wxPoint pos(right - size.x, logo_entry_->y);
   auto* button = new DhBitmapButton(this, id, pos, size, wxBORDER_NONE);
+  // A frame button, like the desktop's own: not a stop of the keyboard.
+  button->SetFocusable(false);
   button->SetNormalBitmap(normal)->SetPressedBitmap(pressed);
   button->SetCurrentBitmap(current);
   // The piece of the title bar under the button (a button reaching past the

@@ -36,6 +36,9 @@ class TitleWindow : public ZqPieceWindow {
 
  protected:
   wxSize DoGetBestSize() const override;
+  // Like the desktop's own title bar, no stop of the keyboard.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
 
   virtual void OnLeftDown(wxMouseEvent& event);
   virtual void OnLeftUp(wxMouseEvent& event);

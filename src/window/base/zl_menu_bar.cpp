@@ -70,7 +70,7 @@ void ZLMenuBar::OnPaint(wxPaintEvent&) {
 void ZLMenuBar::OnMenuButton(wxCommandEvent& event) {
   // A press on the title whose menu just closed on it only resets the mode.
   if (menu_mode_ == 0) {
-    ShowMenus(event.GetId());
+    ShowMenus(event.GetId(), false);
     if (menu_mode_ == 0) {
       menu_mode_ = 1;
       return;
@@ -81,13 +81,14 @@ void ZLMenuBar::OnMenuButton(wxCommandEvent& event) {
 
 void ZLMenuBar::OpenMenu(wxWindowID id) {
   if (TheOpenMenu().open_title != kOpenNothing) return;
-  ShowMenus(id);
+  ShowMenus(id, true);
   // Only a press on a title has to be absorbed by the mode.
   menu_mode_ = swallowed_press_ != kOpenNothing ? 1 : 0;
 }
 
-void ZLMenuBar::ShowMenus(int id) {
+void ZLMenuBar::ShowMenus(int id, bool from_keyboard) {
   OpenMenuState& state = TheOpenMenu();
+  bool by_key = from_keyboard;
   while (id >= 0) {
     ZlMenuButton* button = FindButton(id);
     if (button == nullptr || button->GetMenu() == nullptr) {
@@ -101,7 +102,16 @@ void ZLMenuBar::ShowMenus(int id) {
     const wxRect title = button->GetRect();
     const wxPoint closing_click = MenuPointerWatch::PopupMenu(
         this, button->GetMenu(), wxPoint(title.x, title.y + title.height + 1),
-        [this](const wxPoint& screen) { return OnPointerMoved(screen); },
+        [this, &by_key](const wxPoint& screen) {
+          const bool switching = OnPointerMoved(screen);
+          if (switching) by_key = false;
+          return switching;
+        },
+        [this, &by_key](int step) {
+          const bool switching = OnArrowKey(step);
+          if (switching) by_key = true;
+          return switching;
+        },
         [this, &state, opened] {
           // Looked up again: a command run since may have rebuilt the bar.
           if (ZlMenuButton* closed = FindButton(opened)) {
@@ -109,7 +119,8 @@ void ZLMenuBar::ShowMenus(int id) {
             closed->SetNormal();
           }
           state.open_title = kOpenNothing;
-        });
+        },
+        by_key);
     if (closing_click != wxDefaultPosition) {
       // GTK keeps the click that closed the menu from the title under it.
       const int clicked = TitleAt(closing_click);
@@ -143,6 +154,19 @@ int ZLMenuBar::TitleAt(const wxPoint& screen) const {
   for (ZlMenuButton* button : buttons_)
     if (button->GetScreenRect().Contains(screen)) return button->GetId();
   return kOpenNothing;
+}
+
+bool ZLMenuBar::OnArrowKey(int step) {
+  OpenMenuState& state = TheOpenMenu();
+  const int count = static_cast<int>(buttons_.size());
+  for (int i = 0; i < count; ++i) {
+    if (buttons_[i]->GetId() != state.open_title) continue;
+    const int next = ((i + step) % count + count) % count;
+    if (next == i) return false;
+    state.next_title = buttons_[next]->GetId();
+    return true;
+  }
+  return false;
 }
 
 bool ZLMenuBar::OnPointerMoved(const wxPoint& screen) {

@@ -1,8 +1,9 @@
 // The skinned menu strip: a panel that paints its picture and lays out one
 // title (ZlMenuButton) per menu from left to right.  Pressing a title drops
 // its menu below it.  While a menu is open, moving the pointer onto another
-// title closes it and opens that title's menu, as on a system menu bar; a
-// press on the open menu's own title only closes it.
+// title closes it and opens that title's menu, as on a system menu bar, and
+// so do Left and Right (wrapping round at the ends); a press on the open
+// menu's own title only closes it.
 #ifndef TARNLY_WINDOW_BASE_ZL_MENU_BAR_H
 #define TARNLY_WINDOW_BASE_ZL_MENU_BAR_H
 
@@ -31,7 +32,8 @@ class ZLMenuBar : public wxPanel {
                const wxColour& current_colour);
   // Removes every title (before the owner rebuilds its menus).
   void Clear();
-  // Opens the menu of title `id` as a press on it would (keyboard access).
+  // Opens the menu of title `id` from the keyboard: as a press on the title
+  // would, with its first item highlighted.
   void OpenMenu(wxWindowID id);
 
   const std::vector<ZlMenuButton*>& GetButtons() const { return buttons_; }
@@ -40,6 +42,9 @@ class ZLMenuBar : public wxPanel {
   int GetMenuMode() const { return menu_mode_; }
   // The title whose menu is open (on any bar), or kOpenNothing.
   static int GetOpenTitle();
+  // Reached with Alt and a letter, not with Tab.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
 
  protected:
   wxSize DoGetBestSize() const override { return GetSize(); }
@@ -47,12 +52,17 @@ class ZLMenuBar : public wxPanel {
  private:
   void OnPaint(wxPaintEvent& event);
   void OnMenuButton(wxCommandEvent& event);
-  void ShowMenus(int id);
+  // Opens the menu of title `id` and then whichever the pointer or the
+  // arrow keys move to; `from_keyboard` highlights the first item.
+  void ShowMenus(int id, bool from_keyboard);
   // The title under a screen point, or kOpenNothing.
   int TitleAt(const wxPoint& screen) const;
   // The pointer moved while a menu was open: decides the next title and
   // whether the open menu must close for it.
   bool OnPointerMoved(const wxPoint& screen);
+  // Left (-1) or Right (+1) in the open menu: the neighbouring title is
+  // next.  False when there is no other title.
+  bool OnArrowKey(int step);
   void DeliverSwallowedPress();
 
   std::vector<ZlMenuButton*> buttons_;

@@ -31,6 +31,9 @@ class ZlMenuButton : public wxControl {
   const wxString& GetTitle() const { return title_; }
 
   bool Enable(bool enable = true) override;
+  // Titles are reached with Alt and a letter: a press leaves the focus
+  // where it was, and Tab passes them by.
+  bool AcceptsFocus() const override { return false; }
 
   // The system's default interface font at 10 points.
   static wxFont TitleFont();

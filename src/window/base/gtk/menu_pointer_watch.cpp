@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+#include <vector>
+
 #include <wx/menu.h>
 #include <wx/window.h>
 
@@ -11,8 +14,10 @@ struct Watch {
   GtkWidget* menu = nullptr;
   const MenuPointerWatch::MoveHandler* on_move = nullptr;
   const MenuPointerWatch::CloseHandler* on_close = nullptr;
+  const MenuPointerWatch::StepHandler* on_step = nullptr;
   wxPoint last;
   guint timer = 0;
+  guint select_first = 0;
   bool closed = false;
   bool closing_by_request = false;
   // Events up to this time were handled before the menu opened (the click
@@ -61,6 +66,48 @@ void NoteClosingClick(Watch* watch) {
   gdk_event_free(event);
 }
 
+// Left and Right: a submenu's own moves stay with GTK (Right enters the
+// highlighted item's submenu, Left leaves an entered one); otherwise they
+// go to the caller.  Keys reach the newest shown submenu first.
+gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
+  auto* watch = static_cast<Watch*>(data);
+  int step = 0;
+  if (event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_KP_Left) step = -1;
+  if (event->keyval == GDK_KEY_Right || event->keyval == GDK_KEY_KP_Right) step = 1;
+  if (step == 0 || watch->closed || watch->closing_by_request) return FALSE;
+  GtkWidget* selected = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(widget));
+  // A submenu that is shown but not entered passes its keys to its parent.
+  const bool in_submenu = widget != watch->menu;
+  if (in_submenu && selected == nullptr) return FALSE;
+  const bool opens_submenu = selected != nullptr && gtk_menu_item_get_submenu(GTK_MENU_ITEM(selected)) != nullptr;
+  if (step > 0 && opens_submenu) return FALSE;
+  if (step < 0 && in_submenu) return FALSE;
+  if (!(*watch->on_step)(step)) return FALSE;
+  watch->closing_by_request = true;
+  gtk_menu_shell_cancel(GTK_MENU_SHELL(watch->menu));
+  return TRUE;
+}
+
+// Connects OnKeyPress to `menu` and its submenus, remembering each
+// connection to undo it.
+void WatchKeys(GtkWidget* menu, Watch* watch, std::vector<std::pair<GtkWidget*, gulong>>& connections) {
+  connections.emplace_back(menu, g_signal_connect(menu, "key-press-event", G_CALLBACK(OnKeyPress), watch));
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* item = items; item != nullptr; item = item->next) {
+    if (!GTK_IS_MENU_ITEM(item->data)) continue;
+    if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item->data)))
+      WatchKeys(submenu, watch, connections);
+  }
+  g_list_free(items);
+}
+
+gboolean SelectFirstItem(gpointer data) {
+  auto* watch = static_cast<Watch*>(data);
+  watch->select_first = 0;
+  if (!watch->closed) gtk_menu_shell_select_first(GTK_MENU_SHELL(watch->menu), TRUE);
+  return G_SOURCE_REMOVE;
+}
+
 // The menu shell is told to close (before a chosen item's command runs).
 void OnDeactivate(GtkMenuShell*, gpointer data) {
   auto* watch = static_cast<Watch*>(data);
@@ -72,20 +119,27 @@ void OnDeactivate(GtkMenuShell*, gpointer data) {
 
 }  // namespace
 
-wxPoint MenuPointerWatch::PopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& pos,
-                                    const MoveHandler& on_move, const CloseHandler& on_close) {
+wxPoint MenuPointerWatch::PopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& pos, const MoveHandler& on_move,
+                                    const StepHandler& on_step, const CloseHandler& on_close, bool select_first) {
   Watch watch;
   watch.menu = menu->m_menu;
   watch.on_move = &on_move;
+  watch.on_step = &on_step;
   watch.on_close = &on_close;
   watch.opened_at = gtk_get_current_event_time();
   // Only movement counts: the pointer's place at opening is not reported.
   if (!ReadPointer(&watch.last)) watch.last = wxDefaultPosition;
   const gulong deactivate = g_signal_connect(watch.menu, "deactivate", G_CALLBACK(OnDeactivate), &watch);
+  std::vector<std::pair<GtkWidget*, gulong>> key_presses;
+  WatchKeys(watch.menu, &watch, key_presses);
   watch.timer = g_timeout_add(kPollMs, OnPoll, &watch);
+  // Once the menu is up (the toolkit shows it inside PopupMenu).
+  if (select_first) watch.select_first = g_idle_add(SelectFirstItem, &watch);
   window->PopupMenu(menu, pos);
   if (watch.timer != 0) g_source_remove(watch.timer);
+  if (watch.select_first != 0) g_source_remove(watch.select_first);
   g_signal_handler_disconnect(watch.menu, deactivate);
+  for (const auto& [widget, handler] : key_presses) g_signal_handler_disconnect(widget, handler);
   // A menu the toolkit closed some other way is closed all the same.
   if (!watch.closed) {
     watch.closed = true;

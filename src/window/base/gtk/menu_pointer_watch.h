@@ -1,10 +1,12 @@
-// Following the pointer while a pop-up menu is open.  An open GTK menu
-// grabs the pointer, so the window that opened it sees no motion and no
-// clicks until it closes.  This shows the menu the toolkit's usual way and,
-// while it is open, reads the pointer position every few milliseconds and
-// reports each new one; the caller may then have the menu closed.  It also
-// tells where a click outside the menu closed it, since GTK keeps that
-// click from the window under the pointer.
+// Following the pointer and the arrow keys while a pop-up menu is open.  An
+// open GTK menu grabs the pointer and the keyboard, so the window that
+// opened it sees no motion, clicks or keys until it closes.  This shows the
+// menu the toolkit's usual way and, while it is open, reads the pointer
+// position every few milliseconds and reports each new one, and reports
+// Left and Right where the menu itself has no use for them; the caller may
+// then have the menu closed (to open a neighbouring one, as on a menu
+// bar).  It also tells where a click outside the menu closed it, since GTK
+// keeps that click from the window under the pointer.
 #ifndef TARNLY_WINDOW_BASE_GTK_MENU_POINTER_WATCH_H
 #define TARNLY_WINDOW_BASE_GTK_MENU_POINTER_WATCH_H
 
@@ -24,6 +26,10 @@ class MenuPointerWatch {
   // runs before PopupMenu returns (a modal dialog it shows included), so
   // whatever marks the menu as open is undone here, not after returning.
   using CloseHandler = std::function<void()>;
+  // Told when Left (-1) or Right (+1) is pressed while the menu is open,
+  // unless the key opens or closes one of its submenus; true closes the
+  // menu.
+  using StepHandler = std::function<bool(int step)>;
 
   virtual ~MenuPointerWatch() = default;
 
@@ -32,9 +38,11 @@ class MenuPointerWatch {
   // reported only once it has moved from where it was when the menu opened,
   // and only while the menu is open.  Returns the screen position of the
   // click outside the menu that closed it, or wxDefaultPosition when it
-  // closed otherwise (item chosen, Esc, closed by `on_move`).
-  static wxPoint PopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& pos,
-                           const MoveHandler& on_move, const CloseHandler& on_close);
+  // closed otherwise (item chosen, Esc, closed by `on_move` or `on_step`).
+  // With `select_first` (a menu opened from the keyboard) its first usable
+  // item is highlighted, as a menu bar's menu opened by a key is.
+  static wxPoint PopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& pos, const MoveHandler& on_move,
+                           const StepHandler& on_step, const CloseHandler& on_close, bool select_first);
 
   // How often the pointer is read while a menu is open.
   static constexpr int kPollMs = 20;
