@@ -3,6 +3,7 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include "window/base/dh_keyboard_access.h"
 #include "window/main_frame_raz2odavo.h"
 #include "window/output_window.h"
 #include "window/preview_window.h"
@@ -21,17 +22,8 @@ void MainFrameKeyboard::Attach(MainFrameRAZ2ODAVO* frame) {
   frame->Bind(wxEVT_IDLE, &MainFrameKeyboard::OnIdle, this);
 }
 
-wxWindow* MainFrameKeyboard::FirstFocusable(wxWindow* parent) {
-  for (wxWindow* child : parent->GetChildren()) {
-    if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
-    if (wxWindow* inner = FirstFocusable(child)) return inner;
-    if (child->GetChildren().IsEmpty() && child->AcceptsFocusFromKeyboard()) return child;
-  }
-  return nullptr;
-}
-
 void MainFrameKeyboard::OnIdle(wxIdleEvent& event) {
   event.Skip();
   if (!frame_->IsActive() || wxWindow::FindFocus() != nullptr) return;
-  if (wxWindow* target = FirstFocusable(frame_->GetBackgroundPane())) target->SetFocus();
+  if (wxWindow* target = DhKeyboardAccess::FocusableIn(frame_->GetBackgroundPane())) target->SetFocus();
 }

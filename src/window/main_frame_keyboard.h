@@ -17,9 +17,6 @@ class MainFrameKeyboard {
 
   // Orders the frame's panes for Tab and starts keeping the focus.
   void Attach(MainFrameRAZ2ODAVO* frame);
-  // The first shown, enabled control under `parent` that Tab would stop
-  // at, in tab order; null when there is none.
-  static wxWindow* FirstFocusable(wxWindow* parent);
 
  private:
   void OnIdle(wxIdleEvent& event);

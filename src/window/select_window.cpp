@@ -21,6 +21,7 @@
 #include "domain/file_cell_info.h"
 #include "domain/file_row_array.h"
 #include "window/base/dh_grid_cell_choice_editor.h"
+#include "window/base/dh_keyboard_access.h"
 #include "window/base/message_util.h"
 #include "window/base/xy_grid.h"
 #include "window/base/zq_grid_cell_choice_renderer.h"
@@ -580,7 +581,7 @@ void SelectWindow::OnGridTab(wxKeyEvent& event) {
     event.Skip();
     return;
   }
-  grid_->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+  DhKeyboardAccess::FocusBeyond(this, !event.ShiftDown());
 }
 
 bool SelectWindow::IsOutputTypeColumn(int column) const {

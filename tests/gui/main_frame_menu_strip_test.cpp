@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -262,12 +263,18 @@ std::string HighlightedItem(wxMenu* menu) {
 }
 
 // Acts inside the open menus' own loop: each step waits on a timer until
-// its condition holds, then acts once.
+// its condition holds, then acts once.  A step that never comes gives up
+// after a generous deadline and closes the menus, so the test can end.
 class StepsOnCondition {
  public:
   StepsOnCondition() {
     timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
       if (next_ < steps_.size() && steps_[next_].first()) steps_[next_++].second();
+      if (next_ < steps_.size() && std::chrono::steady_clock::now() > deadline_) {
+        gave_up_ = true;
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        if (ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing) next_ = steps_.size();
+      }
       if (next_ >= steps_.size()) timer_.Stop();
     });
   }
@@ -275,13 +282,18 @@ class StepsOnCondition {
     steps_.emplace_back(std::move(condition), std::move(action));
     return *this;
   }
-  void Start() { timer_.Start(20); }
+  void Start() {
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    timer_.Start(20);
+  }
   bool Done() const { return next_ >= steps_.size(); }
-  size_t Reached() const { return next_; }
+  bool GaveUp() const { return gave_up_; }
 
  private:
   std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
   size_t next_ = 0;
+  bool gave_up_ = false;
+  std::chrono::steady_clock::time_point deadline_;
   wxTimer timer_;
 };
 
@@ -310,8 +322,8 @@ TEST_F(MenuStripTest, LeftAndRightMoveBetweenTheMenusOpenedFromTheKeyboard) {
   steps.Start();
   wxUIActionSimulator().Char('F', wxMOD_ALT);
   EXPECT_TRUE(dialogtest::LoopUntil(
-      [&] { return steps.Done() && ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing; }, 30000))
-      << "stuck before step " << steps.Reached();
+      [&] { return steps.Done() && ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing; }, 30000));
+  EXPECT_FALSE(steps.GaveUp()) << "a menu never came up as expected";
   EXPECT_EQ(opened_, (std::vector<int>{kFile, kEdit, kHelp, kFile, kHelp, kFile}));
   EXPECT_EQ(bar_->GetLanguage(), 58) << "nothing was chosen on the way";
 }

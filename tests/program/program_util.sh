@@ -24,8 +24,8 @@ focus_main_window() {
 press() { xdotool key --clearmodifiers "$@"; }
 
 # start_button_point THEMES_DIR: "X Y", the middle of the Start button's
-# right cap inside the main window, from the face description (where the
-# output strip and the button sit) and the button's picture (its height).
+# right cap on the screen, from the face description (where the output
+# strip and the button sit) and the button's picture (its height).
 start_button_point() {
   python3 - "$1" "$window_id" <<'PY'
 import struct, subprocess, sys, xml.etree.ElementTree as ET, zipfile
@@ -36,25 +36,46 @@ button_y = int(face.find("outputwindow/start-button").get("y"))
 right_cap = int(face.find("base-button/big-button-crop").get("x"))
 with zipfile.ZipFile(themes + "/default.zip") as theme:
     png = theme.read("image/base/big-normal.png")
-width, height = struct.unpack(">II", png[16:24])
+height = struct.unpack(">I", png[20:24])[0]
 geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
                           capture_output=True, text=True, check=True).stdout
-window_width = int(dict(line.split("=") for line in geometry.split())["WIDTH"])
+window_at = dict(line.split("=") for line in geometry.split())
 # The button ends 20 pixels from the window's right edge.
-print(window_width - 20 - right_cap // 2, strip_y + button_y + height // 2)
+print(int(window_at["X"]) + int(window_at["WIDTH"]) - 20 - right_cap // 2,
+      int(window_at["Y"]) + strip_y + button_y + height // 2)
 PY
 }
 
-# click_start THEMES_DIR LOG_DIR: clicks Start until the run log says a run
-# began (Start is disabled while the files named on the command line load).
+# is_blue X Y: true when the screen pixel there is the blue of an enabled
+# Start button (greyed out while the files named at start still load).
+is_blue() {
+  python3 - "$1" "$2" <<'PY'
+import ctypes, ctypes.util, sys
+x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 2 + [ctypes.c_ulong, ctypes.c_int]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+display = x11.XOpenDisplay(None)
+image = x11.XGetImage(display, x11.XDefaultRootWindow(display), int(sys.argv[1]), int(sys.argv[2]), 1, 1,
+                      0xFFFFFFFF, 2)
+pixel = x11.XGetPixel(image, 0, 0)
+red, blue = (pixel >> 16) & 255, pixel & 255
+sys.exit(0 if blue - red > 80 else 1)
+PY
+}
+
+# click_start THEMES_DIR LOG_DIR: once Start is enabled, one click on it;
+# true when the run log then says a run began.
 click_start() {
   local point
   point=$(start_button_point "$1") || return 1
-  for _ in $(seq 60); do
-    xdotool mousemove --window "$window_id" $point click 1
-    wait_for 1 bash -c "grep -qs Begin '$2'/*.log" && return 0
-  done
-  return 1
+  wait_for 60 is_blue $point || return 1
+  xdotool mousemove $point click 1
+  wait_for 30 bash -c "grep -qs Begin '$2'/*.log"
 }
 
 # Presses Ctrl+Q and waits for the program to end; sets program_status and

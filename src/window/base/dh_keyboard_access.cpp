@@ -89,3 +89,34 @@ wxColour DhKeyboardAccess::RingColourOn(const wxBitmap& picture, const wxColour&
 void DhKeyboardAccess::PassFocusOn(wxWindow* control) {
   if (control->HasFocus()) control->Navigate(wxNavigationKeyEvent::IsForward);
 }
+
+wxWindow* DhKeyboardAccess::FocusableIn(wxWindow* parent, bool last) {
+  const wxWindowList& children = parent->GetChildren();
+  for (size_t i = 0; i < children.size(); ++i) {
+    wxWindow* child = children[last ? children.size() - 1 - i : i];
+    if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+    if (wxWindow* inner = FocusableIn(child, last)) return inner;
+    if (child->GetChildren().IsEmpty() && child->AcceptsFocusFromKeyboard()) return child;
+  }
+  return nullptr;
+}
+
+void DhKeyboardAccess::FocusBeyond(wxWindow* pane, bool forward) {
+  wxWindow* parent = pane->GetParent();
+  if (parent == nullptr) return;
+  const wxWindowList& siblings = parent->GetChildren();
+  const int count = static_cast<int>(siblings.size());
+  int at = 0;
+  while (at < count && siblings[at] != pane) ++at;
+  for (int step = 1; step < count; ++step) {
+    wxWindow* sibling = siblings[((forward ? at + step : at - step) % count + count) % count];
+    if (sibling->IsTopLevel() || !sibling->IsShown() || !sibling->IsEnabled()) continue;
+    wxWindow* target = sibling->GetChildren().IsEmpty()
+                           ? (sibling->AcceptsFocusFromKeyboard() ? sibling : nullptr)
+                           : FocusableIn(sibling, !forward);
+    if (target != nullptr) {
+      target->SetFocus();
+      return;
+    }
+  }
+}

@@ -40,6 +40,13 @@ class DhKeyboardAccess {
   // Before `control` is disabled or hidden: when it has the focus, the
   // focus moves on to the next control that takes it.
   static void PassFocusOn(wxWindow* control);
+  // The first (or with `last`, the last) shown, enabled control under
+  // `parent` that Tab stops at, in tab order; null when there is none.
+  static wxWindow* FocusableIn(wxWindow* parent, bool last = false);
+  // Gives the focus to the next control after everything in `pane` (or the
+  // one before it), going round its siblings: Ctrl+Tab out of a list that
+  // keeps Tab for itself.
+  static void FocusBeyond(wxWindow* pane, bool forward);
 
  private:
   void OnKeyDown(wxKeyEvent& event);
