@@ -14,6 +14,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(PreferenceDialog, wxDialog);
 wxBEGIN_EVENT_TABLE(PreferenceDialog, wxDialog)
   EVT_BUTTON(PreferenceDialog::kSaveId, PreferenceDialog::OnSave)
   EVT_BUTTON(PreferenceDialog::kResetId, PreferenceDialog::OnReset)
+  EVT_BUTTON(PreferenceDialog::kCancelId, PreferenceDialog::OnCancel)
 wxEND_EVENT_TABLE()
 
 bool PreferenceDialog::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -24,7 +25,10 @@ bool PreferenceDialog::Create(wxWindow* parent, wxWindowID id, const wxString& t
   auto* save = new wxButton(panel, kSaveId, _("Save"));
   auto* reset = new wxButton(panel, kResetId, _("Reset"));
   // Escape, Cancel and the close box all leave without storing anything.
-  auto* cancel = new wxButton(panel, wxID_CANCEL, _("Cancel"));
+  // Not the toolkit's stock Cancel, which GTK would label in the desktop's
+  // language rather than the program's.
+  auto* cancel = new wxButton(panel, kCancelId, _("Cancel"));
+  SetEscapeId(kCancelId);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer(1);
@@ -59,6 +63,8 @@ void PreferenceDialog::OnSave(wxCommandEvent&) {
 }
 
 void PreferenceDialog::OnReset(wxCommandEvent&) { Send(NOTIFY_PREFS_RESET, nullptr); }
+
+void PreferenceDialog::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }
 
 void PreferenceDialog::ShowPreferences() {
   PreferenceDialog dialog;

@@ -16,6 +16,7 @@ class PreferenceDialog : public wxDialog, public CjxObserver, public CjxSubject 
  public:
   static constexpr int kSaveId = 1;
   static constexpr int kResetId = 2;
+  static constexpr int kCancelId = 3;
 
   PreferenceDialog() = default;
 
@@ -37,6 +38,7 @@ class PreferenceDialog : public wxDialog, public CjxObserver, public CjxSubject 
  private:
   void OnSave(wxCommandEvent& event);
   void OnReset(wxCommandEvent& event);
+  void OnCancel(wxCommandEvent& event);
 
   wxNotebook* notebook_ = nullptr;
 

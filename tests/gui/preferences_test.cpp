@@ -186,7 +186,7 @@ TEST_F(PreferencesTest, EscapeCancelAndTheCloseBoxLeaveWithoutStoring) {
       {"Escape", [](PreferenceDialog*) { wxUIActionSimulator().Char(WXK_ESCAPE); }},
       {"Cancel",
        [](PreferenceDialog* dialog) {
-         wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
+         wxWindow* cancel = dialog->FindWindow(PreferenceDialog::kCancelId);
          ASSERT_NE(cancel, nullptr) << "the dialog has a Cancel button";
          EXPECT_EQ(cancel->GetLabel(), "Cancel");
          Click(cancel);

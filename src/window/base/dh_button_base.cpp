@@ -34,6 +34,12 @@ bool DhButtonBase::Show(bool show) {
   return wxControl::Show(show);
 }
 
+void DhButtonBase::SetFocusable(bool focusable) {
+  focusable_ = focusable;
+  // Nor does the toolkit hand it the focus by itself.
+  SetCanFocus(focusable);
+}
+
 wxRect DhButtonBase::FocusRingRect() const { return wxRect(GetClientSize()).Deflate(3); }
 
 void DhButtonBase::SetState(int state) {

@@ -27,7 +27,7 @@ class DhButtonBase : public wxControl {
   int GetState() const { return state_; }
   // Buttons of a window's frame (title bar) are left out of the keyboard's
   // way: a click does not move the focus to them and Tab passes them by.
-  void SetFocusable(bool focusable) { focusable_ = focusable; }
+  void SetFocusable(bool focusable);
   bool AcceptsFocus() const override { return focusable_ && wxControl::AcceptsFocus(); }
 
  protected:
