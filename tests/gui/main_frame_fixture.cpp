@@ -23,6 +23,7 @@
 #include "domain/file_cell_info.h"
 #include "gui/dialog_test_util.h"
 #include "support/temp_home.h"
+#include "support/test_pdf.h"
 #include "window/base/xy_grid.h"
 #include "window/base/zq_grid_cell_renderer.h"
 #include "window/main_frame_raz2odavo.h"
@@ -247,6 +248,15 @@ std::vector<std::string> MainFrameTest::LogEntriesSince(size_t offset) {
     lines.push_back(line.size() > 11 ? line.substr(11) : line);
   }
   return lines;
+}
+
+std::string MainFrameTest::MakeSlowPdf(const std::string& dir, const std::string& name) {
+  testsupport::TestPdfOptions options;
+  options.page_count = 16;
+  options.slow_shapes = 20000;
+  const std::string path = dir + "/" + name;
+  EXPECT_TRUE(testsupport::MakeTestPdf(path, options));
+  return path;
 }
 
 std::vector<std::string> MainFrameTest::FilesIn(const std::string& folder) {

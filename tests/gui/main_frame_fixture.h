@@ -114,6 +114,9 @@ class MainFrameTest : public testing::Test {
   // Loads an option file whose URL table holds these entries (element name
   // -> address), as the program loads its own at start-up.
   static void LoadUrls(const std::vector<std::pair<std::string, std::string>>& urls);
+  // A PDF of 16 pages slow enough to render that a run of it is still busy
+  // when a test looks at it; returns its path.
+  static std::string MakeSlowPdf(const std::string& dir, const std::string& name);
   // The files directly in `folder` (plain bytes), sorted.
   static std::vector<std::string> FilesIn(const std::string& folder);
 

@@ -165,11 +165,7 @@ TEST_F(MainFrameKeyboardTest, ShortcutsReachTheWindowWhateverControlWasClickedLa
 }
 
 TEST_F(MainFrameKeyboardTest, StopAndTheEmptiedListLeaveTheKeysWithAControl) {
-  testsupport::TestPdfOptions slow;
-  slow.page_count = 16;
-  slow.slow_shapes = 20000;
-  ASSERT_TRUE(testsupport::MakeTestPdf(source_dir_ + "/slow.pdf", slow));
-  ASSERT_TRUE(DropAndWait({source_dir_ + "/slow.pdf"}));
+  ASSERT_TRUE(DropAndWait({MakeSlowPdf(source_dir_, "slow.pdf")}));
   dialogtest::Click(output_->GetStartButton());
   ASSERT_TRUE(dialogtest::LoopUntil([this] { return output_->GetStopButton()->IsShown(); }, kWaitMs));
   dialogtest::Click(output_->GetStopButton());

@@ -146,11 +146,7 @@ TEST_F(MainFrameToolBarTest, ButtonsAndListCommandsRestWhileTheListLoadsOrConver
   EXPECT_EQ(probe.seen, (std::vector<PaneProbe::Seen>{{NOTIFY_LOAD_STARTED, 0, false}, {NOTIFY_LOAD_FINISHED, 4, true}}));
 
   probe.seen.clear();
-  testsupport::TestPdfOptions slow;
-  slow.page_count = 16;
-  slow.slow_shapes = 20000;
-  ASSERT_TRUE(testsupport::MakeTestPdf(source_dir_ + "/slow.pdf", slow));
-  ASSERT_TRUE(DropAndWait({source_dir_ + "/slow.pdf"}));
+  ASSERT_TRUE(DropAndWait({MakeSlowPdf(source_dir_, "slow.pdf")}));
   dialogtest::Click(output_->GetStartButton());
   ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_->IsConverting(); }, 10000));
   for (int id : kButtonIds) EXPECT_FALSE(tools_->GetButton(id)->IsEnabled()) << id;
