@@ -54,4 +54,9 @@ done
 
 mv "$work/prefix" "$work/moved tree"
 "$work/moved tree/bin/tarnly-convert" --version >/dev/null || fail "the moved converter does not start"
+# It finds its service library there, and needs nothing of the toolkit.
+needed="$(ldd "$work/moved tree/$tree/bin/tarnly-convert")" || fail "ldd tarnly-convert"
+! grep -q "not found" <<<"$needed" || fail "the moved converter misses libraries: $needed"
+grep -qF "libtarnly-service.so => $work/moved tree/$tree/" <<<"$needed" || fail "the moved converter's service library: $needed"
+! grep -Eq 'lib(wx_|gtk|gdk)' <<<"$needed" || fail "the converter needs toolkit libraries: $needed"
 exec bash "$first_start" "$work/moved tree/bin/tarnly"
