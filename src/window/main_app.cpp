@@ -33,8 +33,8 @@ namespace {
 const char kUsage[] =
     "Usage: tarnly [--] [FILE.pdf...]\n"
     "       tarnly --help | --version\n"
-    "Opens the main window of " TARNLY_PRODUCT_NAME ", with the PDF files named in its\n"
-    "list.\n"
+    "Opens the main window of " TARNLY_PRODUCT_NAME " with the PDF files named\n"
+    "here in its list.\n"
     "\n"
     "Options:\n"
     "  --help     this text\n"
@@ -44,7 +44,7 @@ const char kUsage[] =
 
 const char kVersionText[] = TARNLY_PRODUCT_NAME " " TARNLY_VERSION "\n";
 
-// The arguments up to "--", where the options end.
+// Whether `option` is among the arguments before "--", where the options end.
 bool HasOption(int argc, char** argv, const char* option) {
   for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (std::strcmp(argv[i], option) == 0) return true;
