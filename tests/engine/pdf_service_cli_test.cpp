@@ -279,7 +279,7 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"", 2, "no input file", kNoFolder},
       {"--frobnicate {missing}", 2, "unknown option --frobnicate", kNoFolder},
       {"-x {missing}", 2, "unknown option -x", kNoFolder},
-      {"-f webp {missing}", 2, "invalid value for -f: 'webp' (jpg, tif, png, bmp or gif)", kNoFolder},
+      {"-f heic {missing}", 2, "invalid value for -f: 'heic' (jpg, tif, png, bmp, gif or webp)", kNoFolder},
       {"-r 0 {missing}", 2, "invalid value for -r: '0' (a whole number from 1 to 2400)", kNoFolder},
       {"-r2401 {missing}", 2, "invalid value for -r: '2401' (a whole number from 1 to 2400)", kNoFolder},
       {"-r 15x {missing}", 2, "invalid value for -r: '15x'", kNoFolder},

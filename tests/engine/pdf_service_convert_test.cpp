@@ -364,7 +364,7 @@ TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.format) + (c.in_place ? " in place" : "") + (c.bgr ? " bgr" : ""));
     std::vector<unsigned char> copy = buffer;  // the PNG encoder may change it
-    DomainRgbView view{copy.data() + 1, width, height, stride, 150};
+    DomainImageView view{copy.data() + 1, width, height, stride, 150};
     if (c.in_place) view.png_stream = copy.data();
     view.bgr = c.bgr;
     for (int r = 0; c.bgr && r < height; ++r) {
@@ -462,7 +462,7 @@ TEST(PngEncoder, EachRowTakesTheFilterThatPacksIt) {
     SCOPED_TRACE(in_place ? "in place" : "copied");
     std::vector<unsigned char> buffer(static_cast<size_t>(stride) * height);
     for (int r = 0; r < height; ++r) std::memcpy(&buffer[r * stride + 1], rows[r].data(), row_bytes);
-    DomainRgbView view{buffer.data() + 1, width, height, stride, 150};
+    DomainImageView view{buffer.data() + 1, width, height, stride, 150};
     if (in_place) view.png_stream = buffer.data();
     const std::string path = testsupport::MakeScratchDir("png-filters") + "/rows.png";
     ASSERT_TRUE(DomainImageEncoder::ForFormat(PDF_FORMAT_PNG)->Write(view, path));
@@ -479,7 +479,7 @@ TEST(PngEncoder, EachRowTakesTheFilterThatPacksIt) {
 // The encoders' gathered write, reached through a subclass (it is protected).
 struct GatheredWriter : DomainImageEncoder {
   const char* Extension() const override { return "bin"; }
-  bool Write(const DomainRgbView&, const std::string&) const override { return false; }
+  bool Write(const DomainImageView&, const std::string&) const override { return false; }
   using DomainImageEncoder::Piece;
   using DomainImageEncoder::WriteGathered;
 };
@@ -658,7 +658,7 @@ TEST_F(PdfServiceConvert, RefusedRequestsWriteNothing) {
       {pdf, "5-3", PDF_FORMAT_PNG, "", PDF_ERR_PAGE_LIST},
       {pdf, "1,,2", PDF_FORMAT_PNG, "", PDF_ERR_PAGE_LIST},
       {pdf, "", PDF_FORMAT_PNG, "", PDF_ERR_PAGE_LIST},
-      {pdf, "1", 5, "", PDF_ERR_FORMAT},
+      {pdf, "1", 6, "", PDF_ERR_FORMAT},
       {pdf, "1", -1, "", PDF_ERR_FORMAT},
       {pdf, "1", PDF_FORMAT_PNG, dir + "/no such folder", PDF_ERR_OUTPUT_DIR},
       {pdf, "1", PDF_FORMAT_PNG, file_not_folder, PDF_ERR_OUTPUT_DIR},
