@@ -36,7 +36,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(MainFrameRAZ2ODAVO, MainFrame);
 namespace {
 
 const char kScreenPicture[] = "image/screen1.png";
-const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF"};
+const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF", "WEBP"};
 
 struct ColumnSpec {
   int width;

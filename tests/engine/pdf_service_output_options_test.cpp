@@ -712,6 +712,16 @@ TEST_F(PdfServiceOutputOptions, PagesFitASizeInPixels) {
     }
   }
   EXPECT_TRUE(notes_.notes.empty());
+  // Joined pages are fitted one by one, then stacked.
+  service_.fit_width = 200;
+  service_.fit_height = 0;
+  service_.page_layout = PDF_LAYOUT_JOINED;
+  const std::string joined = testsupport::MakeScratchDir("fit-joined");
+  ASSERT_EQ(PDF_OK, Convert(pdf, "1-3", PDF_FORMAT_PNG, joined));
+  const Decoded stack = DecodePng(joined + "/doc.png", true);
+  EXPECT_EQ(200, stack.width);
+  EXPECT_NEAR(284 + 155 + 300, stack.height, 3);
+  service_.page_layout = PDF_LAYOUT_SEPARATE;
   // 60,000 pixels across an A4 page would be 85,000 down and 5 gigapixels.
   service_.fit_width = 60000;
   service_.fit_height = 0;

@@ -172,7 +172,9 @@ int DomainConversionRun::PlanJoin(DomainPdfDocument* document) {
   const bool fitted = request_.fit_width > 0 || request_.fit_height > 0;
   for (size_t i = 0; i < count; ++i) {
     if (!document->PageBounds(unique_pages_[i] - 1, &bounds[i])) bounds[i] = fz_empty_rect;
-    if (fitted && !fz_is_empty_rect(bounds[i])) base[i] = document->FitZoom(bounds[i]);
+    if (fitted && !fz_is_empty_rect(bounds[i])) {
+      base[i] = DomainPdfDocument::FitZoom(bounds[i], request_.fit_width, request_.fit_height);
+    }
   }
   joined_ = std::make_unique<DomainJoinedImage>(request_.join_columns, request_.join_gap);
   std::vector<DomainJoinedImage::Size> sizes(count);

@@ -116,12 +116,12 @@ fz_irect DomainPdfDocument::PixelBox(const fz_rect& bounds, double zoom) {
   return fz_round_rect(fz_transform_rect(bounds, fz_scale(scale, scale)));
 }
 
-double DomainPdfDocument::FitZoom(const fz_rect& bounds) const {
+double DomainPdfDocument::FitZoom(const fz_rect& bounds, int fit_width, int fit_height) {
   const double width = bounds.x1 - bounds.x0;
   const double height = bounds.y1 - bounds.y0;
   double zoom = 0;
-  if (fit_width_ > 0 && width > 0) zoom = fit_width_ / width;
-  if (fit_height_ > 0 && height > 0) zoom = zoom > 0 ? std::min(zoom, fit_height_ / height) : fit_height_ / height;
+  if (fit_width > 0 && width > 0) zoom = fit_width / width;
+  if (fit_height > 0 && height > 0) zoom = zoom > 0 ? std::min(zoom, fit_height / height) : fit_height / height;
   return zoom;
 }
 
@@ -179,7 +179,7 @@ fz_pixmap* DomainPdfDocument::RenderOrThrow(fz_page* page, double zoom, fz_cooki
   fz_try(ctx_) {
     const fz_rect bounds = fz_bound_page(ctx_, page);
     if (fz_is_empty_rect(bounds)) fz_throw(ctx_, FZ_ERROR_GENERIC, "page has no area");
-    const double fit = FitZoom(bounds);
+    const double fit = FitZoom(bounds, fit_width_, fit_height_);
     const double wanted = fit > 0 ? fit : zoom;
     const double capped = CappedZoom(wanted, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, max_side_);
     if (zoom_used != nullptr) *zoom_used = capped;

@@ -63,8 +63,9 @@ class DomainPdfDocument {
   bool PageBounds(int page_index, fz_rect* bounds);
   // The pixels a page of `bounds` gets at `zoom` (before any fit box).
   static fz_irect PixelBox(const fz_rect& bounds, double zoom);
-  // The zoom that fits `bounds` into the fit box (0 without one).
-  double FitZoom(const fz_rect& bounds) const;
+  // The zoom that fits `bounds` into `width` x `height` pixels (a side of
+  // 0 does not constrain; 0 when both are 0).
+  static double FitZoom(const fz_rect& bounds, int width, int height);
 
   // Renders a page at `zoom` pixels per point (lowered to respect the pixel
   // cap) onto white.  Returns a PdfServiceResult: PDF_OK with `out` set,
