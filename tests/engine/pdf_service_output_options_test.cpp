@@ -20,6 +20,7 @@
 #include <tiffio.h>
 #include <webp/decode.h>
 
+#include "domain/service/domain_mono_converter.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
@@ -390,6 +391,37 @@ class PdfServiceOutputOptions : public testing::Test {
 };
 
 // ---- Tests ----------------------------------------------------------------
+
+// The threshold keeps every pixel on its side of the cut and the dither
+// keeps the tone of a flat area, in whole tiles and in the part of a tile
+// at the end of a row (widths that are and are not a multiple of 16).
+TEST(MonoConverter, ThresholdCutsEveryPixelAndDitherKeepsTheTone) {
+  for (int width : {64, 37}) {
+    SCOPED_TRACE(width);
+    const int height = 32;
+    std::vector<unsigned char> gray(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < gray.size(); ++i) gray[i] = static_cast<unsigned char>((i * 37) % 256);
+    DomainImageView view{gray.data(), width, height, width, 72};
+    view.channels = 1;
+    std::vector<unsigned char> storage;
+    DomainImageView mono = DomainMonoConverter::Convert(view, DomainMonoConverter::Method::kThreshold, &storage);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool ink = (mono.Row(y)[x / 8] >> (7 - x % 8)) & 1;
+        wrong += ink != (gray[static_cast<size_t>(y) * width + x] < DomainMonoConverter::kInkBelow);
+      }
+    EXPECT_EQ(0, wrong);
+    for (int level : {40, 128, 200}) {
+      std::fill(gray.begin(), gray.end(), static_cast<unsigned char>(level));
+      mono = DomainMonoConverter::Convert(view, DomainMonoConverter::Method::kDither, &storage);
+      int ink = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ink += (mono.Row(y)[x / 8] >> (7 - x % 8)) & 1;
+      EXPECT_NEAR(255.0 * (1.0 - static_cast<double>(ink) / (width * height)), level, 12) << level;
+    }
+  }
+}
 
 // Every type in gray and in black and white: the file holds what it says
 // (bit depth, codec, palette) and its pixels match the colour page.

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Mid-tones: neither paper nor ink.
@@ -36,13 +40,81 @@ const DitherLevels& Levels() {
 
 bool Smooth(int a, int b) { return std::abs(a - b) < kSmoothStep; }
 
+// Smooth mid-tones among pixels [left, right) of `row`, one at a time.
+int CountSmoothTones(const unsigned char* row, const unsigned char* below, int left, int right, int width) {
+  int count = 0;
+  for (int x = left; x < right; ++x) {
+    const int value = row[x];
+    if (value < kToneLow || value >= kToneHigh) continue;
+    const int next = x + 1 < width ? row[x + 1] : value;
+    if (Smooth(value, next) && Smooth(value, below[x])) ++count;
+  }
+  return count;
+}
+
+#ifdef __SSE2__
+// The same for the 16 pixels from `x`, which must have a right neighbour.
+int CountSmoothTones16(const unsigned char* row, const unsigned char* below, int x) {
+  const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+  const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 1));
+  const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + x));
+  // Unsigned comparisons through saturated subtraction: a - b == 0 when a <= b.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_set1_epi8(kToneLow - 1), pixels), zero);  // >= low
+  const __m128i high = _mm_cmpeq_epi8(_mm_subs_epu8(pixels, _mm_set1_epi8(static_cast<char>(kToneHigh - 1))), zero);
+  const __m128i step = _mm_set1_epi8(kSmoothStep - 1);
+  auto close = [&](__m128i other) {
+    const __m128i difference = _mm_or_si128(_mm_subs_epu8(pixels, other), _mm_subs_epu8(other, pixels));
+    return _mm_cmpeq_epi8(_mm_subs_epu8(difference, step), zero);
+  };
+  const __m128i smooth = _mm_and_si128(_mm_and_si128(low, high), _mm_and_si128(close(right), close(under)));
+  return __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(smooth)));
+}
+#endif
+
+// The top bit of a byte first: movemask gives the first pixel in bit 0.
+struct BitReversal {
+  unsigned char table[256];
+  BitReversal() {
+    for (int i = 0; i < 256; ++i) {
+      int reversed = 0;
+      for (int bit = 0; bit < 8; ++bit) reversed |= ((i >> bit) & 1) << (7 - bit);
+      table[i] = static_cast<unsigned char>(reversed);
+    }
+  }
+};
+
+const BitReversal& Reversal() {
+  static const BitReversal reversal;
+  return reversal;
+}
+
 // Packs `width` pixels of `row` into ink bits; `picture[x / kTile]` tells
-// which tiles are dithered.
+// which tiles are dithered.  A tile is 16 pixels, two output bytes.
 void PackRow(const unsigned char* row, int width, int y, const std::vector<char>& picture, unsigned char* out) {
   const DitherLevels& levels = Levels();
   const unsigned char* dither_row = levels.level[y & 7];
   std::memset(out, 0, (static_cast<size_t>(width) + 7) / 8);
-  for (int x = 0; x < width; ++x) {
+  int x = 0;
+#ifdef __SSE2__
+  static_assert(DomainMonoConverter::kTile == 16, "one tile is one SSE2 register");
+  const unsigned char* reversed = Reversal().table;
+  unsigned char pattern[16];
+  for (int i = 0; i < 16; ++i) pattern[i] = dither_row[i & 7];
+  const __m128i dither = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
+  const __m128i threshold = _mm_set1_epi8(static_cast<char>(DomainMonoConverter::kInkBelow));
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 16 <= width; x += 16) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i limit = picture[x / 16] ? dither : threshold;
+    // Ink where pixel < limit: limit - pixel (saturated) is not zero.
+    const unsigned paper = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(limit, pixels), zero)));
+    const unsigned ink = ~paper & 0xFFFFu;
+    out[x >> 3] = reversed[ink & 0xFF];
+    out[(x >> 3) + 1] = reversed[ink >> 8];
+  }
+#endif
+  for (; x < width; ++x) {
     const int limit = picture[x / DomainMonoConverter::kTile] ? dither_row[x & 7] : DomainMonoConverter::kInkBelow;
     if (row[x] < limit) out[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
   }
@@ -57,12 +129,14 @@ bool DomainMonoConverter::IsPictureTile(const DomainImageView& gray, int left, i
   for (int y = top; y < bottom; ++y) {
     const unsigned char* row = gray.Row(y);
     const unsigned char* below = y + 1 < gray.height ? gray.Row(y + 1) : row;
-    for (int x = left; x < right; ++x) {
-      const int value = row[x];
-      if (value < kToneLow || value >= kToneHigh) continue;
-      const int next = x + 1 < gray.width ? row[x + 1] : value;
-      if (Smooth(value, next) && Smooth(value, below[x])) ++smooth_tones;
+#ifdef __SSE2__
+    // A whole tile with a right neighbour inside the row.
+    if (right - left == kTile && right < gray.width) {
+      smooth_tones += CountSmoothTones16(row, below, left);
+      continue;
     }
+#endif
+    smooth_tones += CountSmoothTones(row, below, left, right, gray.width);
   }
   return smooth_tones * 8 >= (right - left) * (bottom - top) * kPictureShareEighths;
 }
