@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csetjmp>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +25,6 @@
 #include <vector>
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
@@ -35,6 +33,7 @@
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
+#include "support/jpeg_file.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -109,48 +108,14 @@ RgbImage DecodeTiff(const std::string& path, uint16_t* compression = nullptr) {
   return image;
 }
 
-struct JpegTrap {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void JpegFail(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegTrap*>(info->err)->jump, 1);
-}
-
-bool DecodeJpegInto(FILE* file, RgbImage* image) {
-  jpeg_decompress_struct info;
-  JpegTrap trap;
-  info.err = jpeg_std_error(&trap.manager);
-  trap.manager.error_exit = JpegFail;
-  if (setjmp(trap.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  image->width = static_cast<int>(info.output_width);
-  image->height = static_cast<int>(info.output_height);
-  image->rgb.resize(static_cast<size_t>(image->width) * image->height * 3);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = image->rgb.data() + static_cast<size_t>(info.output_scanline) * image->width * 3;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
 RgbImage DecodeJpeg(const std::string& path) {
+  testsupport::JpegPixels jpeg;
   RgbImage image;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return image;
-  const bool decoded = DecodeJpegInto(file, &image);
-  std::fclose(file);
-  return decoded ? image : RgbImage();
+  if (!testsupport::ReadJpegFile(path, true, &jpeg)) return image;
+  image.width = jpeg.width;
+  image.height = jpeg.height;
+  image.rgb = std::move(jpeg.pixels);
+  return image;
 }
 
 RgbImage DecodeGif(const std::string& path) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <webp/decode.h>
@@ -24,6 +22,7 @@
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
+#include "support/jpeg_file.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -160,47 +159,16 @@ Decoded DecodeWebp(const std::string& path) {
   return image;
 }
 
-struct JpegTrap {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegTrap*>(info->err)->jump, 1); }
-
-bool DecodeJpegInto(FILE* file, Decoded* image) {
-  jpeg_decompress_struct info;
-  JpegTrap trap;
-  info.err = jpeg_std_error(&trap.manager);
-  trap.manager.error_exit = JpegFail;
-  if (setjmp(trap.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  jpeg_start_decompress(&info);
-  image->width = static_cast<int>(info.output_width);
-  image->height = static_cast<int>(info.output_height);
-  image->channels = info.output_components;
-  image->bit_depth = 8;
-  image->pixels.resize(static_cast<size_t>(image->width) * image->height * image->channels);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = image->pixels.data() + static_cast<size_t>(info.output_scanline) * image->width * image->channels;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
 Decoded DecodeJpeg(const std::string& path) {
+  testsupport::JpegPixels jpeg;
   Decoded image;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return image;
-  const bool decoded = DecodeJpegInto(file, &image);
-  std::fclose(file);
-  return decoded ? image : Decoded();
+  if (!testsupport::ReadJpegFile(path, false, &jpeg)) return image;
+  image.width = jpeg.width;
+  image.height = jpeg.height;
+  image.channels = jpeg.components;
+  image.bit_depth = 8;
+  image.pixels = std::move(jpeg.pixels);
+  return image;
 }
 
 // GIF through giflib, as RGB, with the size of its colour table.

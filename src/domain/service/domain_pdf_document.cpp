@@ -82,22 +82,14 @@ int DomainPdfDocument::Open(const std::string& path_utf8, const std::string& pas
 }
 
 bool DomainPdfDocument::PageSize(int page_index, double* width_pt, double* height_pt) {
-  if (doc_ == nullptr || page_index < 0 || page_index >= page_count_) return false;
-  bool loaded = true;
-  fz_page* page = nullptr;
-  fz_var(page);
-  fz_try(ctx_) {
-    page = fz_load_page(ctx_, doc_, page_index);
-    const fz_rect bounds = fz_bound_page(ctx_, page);
-    *width_pt = bounds.x1 - bounds.x0;
-    *height_pt = bounds.y1 - bounds.y0;
-  }
-  fz_always(ctx_) fz_drop_page(ctx_, page);
-  fz_catch(ctx_) loaded = false;
-  return loaded;
+  fz_rect bounds;
+  if (!LoadBounds(page_index, &bounds)) return false;
+  *width_pt = bounds.x1 - bounds.x0;
+  *height_pt = bounds.y1 - bounds.y0;
+  return true;
 }
 
-bool DomainPdfDocument::PageBounds(int page_index, fz_rect* bounds) {
+bool DomainPdfDocument::LoadBounds(int page_index, fz_rect* bounds) {
   if (doc_ == nullptr || page_index < 0 || page_index >= page_count_) return false;
   bool loaded = true;
   fz_page* page = nullptr;
@@ -108,7 +100,11 @@ bool DomainPdfDocument::PageBounds(int page_index, fz_rect* bounds) {
   }
   fz_always(ctx_) fz_drop_page(ctx_, page);
   fz_catch(ctx_) loaded = false;
-  return loaded && !fz_is_empty_rect(*bounds);
+  return loaded;
+}
+
+bool DomainPdfDocument::PageBounds(int page_index, fz_rect* bounds) {
+  return LoadBounds(page_index, bounds) && !fz_is_empty_rect(*bounds);
 }
 
 fz_irect DomainPdfDocument::PixelBox(const fz_rect& bounds, double zoom) {

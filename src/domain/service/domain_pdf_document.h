@@ -89,6 +89,8 @@ class DomainPdfDocument {
 
  private:
   int ClassifyByContents(const std::string& path_utf8) const;
+  // The page's bounds, empty or not; false when it cannot be loaded.
+  bool LoadBounds(int page_index, fz_rect* bounds);
   fz_pixmap* NewPixmap(const fz_irect& box, std::vector<unsigned char>* storage);
   fz_pixmap* RenderOrThrow(fz_page* page, double zoom, fz_cookie* cookie, std::vector<unsigned char>* storage,
                            double* zoom_used, bool* lowered);
