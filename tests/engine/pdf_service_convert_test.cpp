@@ -24,7 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
@@ -33,6 +32,7 @@
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
+#include "support/gif_file.h"
 #include "support/jpeg_file.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
@@ -119,24 +119,12 @@ RgbImage DecodeJpeg(const std::string& path) {
 }
 
 RgbImage DecodeGif(const std::string& path) {
+  testsupport::GifPixels gif;
   RgbImage image;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return image;
-  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1) {
-    const SavedImage& frame = gif->SavedImages[0];
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    image.width = gif->SWidth;
-    image.height = gif->SHeight;
-    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i) {
-      const GifColorType& colour = map->Colors[frame.RasterBits[i]];
-      image.rgb[i * 3] = colour.Red;
-      image.rgb[i * 3 + 1] = colour.Green;
-      image.rgb[i * 3 + 2] = colour.Blue;
-    }
-  }
-  DGifCloseFile(gif, &error);
+  if (!testsupport::ReadGifFile(path, &gif)) return image;
+  image.width = gif.width;
+  image.height = gif.height;
+  image.rgb = std::move(gif.rgb);
   return image;
 }
 

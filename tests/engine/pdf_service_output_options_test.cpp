@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <webp/decode.h>
@@ -22,6 +21,7 @@
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
+#include "support/gif_file.h"
 #include "support/jpeg_file.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
@@ -171,26 +171,17 @@ Decoded DecodeJpeg(const std::string& path) {
   return image;
 }
 
-// GIF through giflib, as RGB, with the size of its colour table.
+// GIF as RGB, with the size of its colour table.
 Decoded DecodeGif(const std::string& path) {
+  testsupport::GifPixels gif;
   Decoded image;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return image;
-  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1) {
-    const SavedImage& frame = gif->SavedImages[0];
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    image.width = gif->SWidth;
-    image.height = gif->SHeight;
-    image.channels = 3;
-    image.bit_depth = map->BitsPerPixel;
-    image.palette_size = map->ColorCount;
-    for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i) {
-      const GifColorType& colour = map->Colors[frame.RasterBits[i]];
-      image.pixels.insert(image.pixels.end(), {colour.Red, colour.Green, colour.Blue});
-    }
-  }
-  DGifCloseFile(gif, &error);
+  if (!testsupport::ReadGifFile(path, &gif)) return image;
+  image.width = gif.width;
+  image.height = gif.height;
+  image.channels = 3;
+  image.bit_depth = gif.bits_per_pixel;
+  image.palette_size = gif.palette_size;
+  image.pixels = std::move(gif.rgb);
   return image;
 }
 
