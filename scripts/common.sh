@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtk-3-dev libmupdf-dev libfreetype-dev libharfbuzz-dev libmujs-dev libgumbo-dev
   libopenjp2-7-dev libjbig2dec0-dev zlib1g-dev
-  libjpeg-dev libpng-dev libtiff-dev libgif-dev libimagequant-dev libdeflate-dev
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev libimagequant-dev libdeflate-dev libwebp-dev
   libcurl4-openssl-dev libxml2-dev libexpat1-dev ca-certificates
   librsvg2-bin gettext
   # msgfmt merges the software-centre entry's translations by the rules

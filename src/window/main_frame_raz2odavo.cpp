@@ -42,7 +42,7 @@ MainFrameRAZ2ODAVO::~MainFrameRAZ2ODAVO() = default;
 namespace {
 
 const char kScreenPicture[] = "image/screen1.png";
-const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF"};
+const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF", "WEBP"};
 
 struct ColumnSpec {
   int width;
