@@ -52,6 +52,9 @@ class SelectWindow : public ZqPieceWindow {
   void SetDriver(DomainConvert* driver);
   DomainConvert* GetDriver() const { return driver_.get(); }
   void AddColumn(const wxString& title, int width, int kind, bool hidden);
+  // The cells of `column` show the text of `tip_column` of their row as
+  // tool tip (the whole path of a file name, say).
+  void SetToolTipColumn(int column, int tip_column);
   void SetColumnTitle(int column, const wxString& title);
   // Status cells showing a state ("Not Converted", "Failed", "Stop") show
   // it in the language of the moment.
@@ -132,6 +135,11 @@ class SelectWindow : public ZqPieceWindow {
   // True when the row was added.
   bool AddLoadedRow(FileRowInfo& row);
   void OnGridLeftUp(wxMouseEvent& event);
+  void OnGridMotion(wxMouseEvent& event);
+  // Makes the row number column as wide as its longest number needs.
+  void FitRowLabels();
+  // A row about to be converted shows that it waits for the run.
+  void ShowWaiting(int row);
   bool IsOutputTypeColumn(int column) const;
   std::unique_ptr<DomainConvertJob> BuildJob(const std::vector<int>& rows);
   bool OutputFolderReady() const;
@@ -151,6 +159,9 @@ class SelectWindow : public ZqPieceWindow {
   bool converting_ = false;
   bool list_input_bound_ = false;
   bool open_chooser_on_release_ = false;
+  int tool_tip_column_ = -1;
+  int tool_tip_text_column_ = -1;
+  int row_label_digits_ = 1;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(SelectWindow);
 };

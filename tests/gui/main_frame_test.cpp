@@ -283,14 +283,14 @@ TEST_F(MainFrameTest, ClicksNotifyTheRowAndCtrlClickDeselectsQuietly) {
 
 TEST_F(MainFrameTest, SelectedPageEditsAreCheckedAgainstThePageCount) {
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "twelve.pdf", 12)}));
-  const std::string invalid = "Invalid format or out of range!\nfor example: 1,3,4,5-10";
+  const std::string invalid = "Invalid format or out of range!\nfor example: 1,3,4,5-10\ntwelve.pdf\nTotal pages: 12";
   struct Case {
     const char* typed;
     const char* stored;
     bool refused;
   };
   const Case cases[] = {{"3-1", "1-12", true},   {"0", "1-12", true},    {"13", "1-12", true},
-                        {" 1-3", "1-3", false},  {"1-3x", "1-3", false}, {"2,5-7,12", "2,5-7,12", false}};
+                        {" 1-3", "1-3", false},  {"1-3x", "1-12", true}, {"2,5-7,12", "2,5-7,12", false}};
   XyGrid* grid = list_->GetGrid();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
