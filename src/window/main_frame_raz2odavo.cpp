@@ -346,8 +346,7 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
       ApplyRangeText(*static_cast<wxString*>(payload));
       break;
     case NOTIFY_CONVERT_ENDED:
-    case NOTIFY_LOAD_FINISHED:
-      // A close asked during the work ends the program now that it is over
+      // A close asked during a run ends the program now that it is over
       // (after the list has handled the same notification).
       if (IsClosing()) CallAfter([this] { Close(true); });
       break;
@@ -454,9 +453,10 @@ void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
 }
 
 bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {
-  // A page still being drawn for the preview is not worth waiting for.
+  // A page still being drawn for the preview, and files still being read
+  // into the list, are not worth waiting for.
   preview_window_->StopRendering();
-  if (!select_window_->IsBusy()) return true;
+  if (!select_window_->IsConverting()) return true;
   select_window_->StopConversion();
   return false;
 }
