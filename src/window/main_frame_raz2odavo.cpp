@@ -307,8 +307,11 @@ std::vector<MainFrameRAZ2ODAVO::GuideItem> MainFrameRAZ2ODAVO::LayOutGuide() con
 }
 
 void MainFrameRAZ2ODAVO::DrawGuide(wxPaintEvent&) {
-  wxBufferedPaintDC dc(select_window_);
+  // The toolkit buffers the paint itself and limits it to what changed:
+  // while the list shows, every repainted cell paints the pane under it too.
+  wxAutoBufferedPaintDC dc(select_window_);
   if (const wxBitmap* background = select_window_->GetBackground()) dc.DrawBitmap(*background, 0, 0, false);
+  if (select_window_->GetGrid()->IsShown()) return;
   dc.SetTextForeground(FaceStyle::Colour("/face/selectwidow/guide/text-colour"));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   for (const GuideItem& item : LayOutGuide()) {

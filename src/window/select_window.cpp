@@ -35,6 +35,8 @@ const wxColour SelectWindow::kProgressColour(252, 156, 0);
 namespace {
 
 constexpr int kProgressPollMs = 100;
+// Least time between two repaints of progress.
+constexpr int kProgressRepaintMs = 50;
 // The row number column: its narrowest width, and the room around a number.
 constexpr int kRowLabelWidth = 20;
 constexpr int kRowLabelPadding = 8;
@@ -55,10 +57,11 @@ ZqGridCellRenderer* StatusRendererOf(wxGrid* grid, int row, int column) {
 
 }  // namespace
 
-SelectWindow::SelectWindow() : timer_(this, kTimerId) {}
+SelectWindow::SelectWindow() : timer_(this, kTimerId), repaint_timer_(this, kRepaintTimerId) {}
 
 SelectWindow::~SelectWindow() {
   timer_.Stop();
+  repaint_timer_.Stop();
   // The driver's destructor stops a run and waits for its workers; none of
   // their events can reach this window any more.
   if (driver_) driver_->DetachOwner();
@@ -78,6 +81,7 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   Bind(wxEVT_GRID_COL_SIZE, &SelectWindow::OnColumnResized, this, kGridId);
   Bind(wxEVT_MENU, &SelectWindow::OnMenuCommand, this, kAddFilesId, kConvertSelectedId);
   Bind(wxEVT_TIMER, &SelectWindow::OnTimer, this, kTimerId);
+  Bind(wxEVT_TIMER, &SelectWindow::OnRepaintTimer, this, kRepaintTimerId);
 
   BindListInput();
   grid_->Bind(wxEVT_GRID_CELL_CHANGING, &SelectWindow::OnCellChanging, this);
@@ -700,7 +704,9 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
       renderer->SetColour(kProgressColour);
       renderer->SetPercent(event.GetPercent());
       renderer->SetText(wxString::Format("%d%%", event.GetPercent()));
-      break;
+      renderer->DecRef();
+      RepaintProgress(row, column);
+      return;
     case DhGridCellRenderCommandEvent::kStopped:
       renderer->SetColour(kProgressColour);
       renderer->SetMessage(wxTRANSLATE("Stop"));
@@ -712,7 +718,29 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
       break;
   }
   renderer->DecRef();
+  cells_to_repaint_.erase({row, column});
   grid_->RefreshCell(row, column);
+}
+
+void SelectWindow::RepaintProgress(int row, int column) {
+  if (repaint_timer_.IsRunning()) {
+    cells_to_repaint_.insert({row, column});
+    return;
+  }
+  grid_->RefreshCell(row, column);
+  repaint_timer_.StartOnce(kProgressRepaintMs);
+}
+
+void SelectWindow::OnRepaintTimer(wxTimerEvent&) {
+  if (cells_to_repaint_.empty()) return;
+  RepaintWaitingCells();
+  // Progress that comes meanwhile waits for the next batch.
+  repaint_timer_.StartOnce(kProgressRepaintMs);
+}
+
+void SelectWindow::RepaintWaitingCells() {
+  for (const auto& cell : cells_to_repaint_) grid_->RefreshCell(cell.first, cell.second);
+  cells_to_repaint_.clear();
 }
 
 void SelectWindow::ShowWaiting(int row) {
@@ -732,6 +760,8 @@ void SelectWindow::ShowWaiting(int row) {
 
 void SelectWindow::OnConvertFinished(wxCommandEvent&) {
   timer_.Stop();
+  repaint_timer_.Stop();
+  RepaintWaitingCells();
   converting_ = false;
   Send(NOTIFY_CONVERT_ENDED);
   Send(NOTIFY_CONVERT_UNLOCK);

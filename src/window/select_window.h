@@ -8,6 +8,8 @@
 #define TARNLY_WINDOW_SELECT_WINDOW_H
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -35,7 +37,8 @@ class SelectWindow : public ZqPieceWindow {
     kDeleteId = 8003,
     kClearAllId = 8004,
     kConvertSelectedId = 8005,
-    kTimerId = 8007
+    kTimerId = 8007,
+    kRepaintTimerId = 8008
   };
   // Bar colour of a status cell while its row converts.
   static const wxColour kProgressColour;
@@ -118,6 +121,11 @@ class SelectWindow : public ZqPieceWindow {
   void OnColumnResized(wxGridSizeEvent& event);
   void OnMenuCommand(wxCommandEvent& event);
   void OnTimer(wxTimerEvent& event);
+  void OnRepaintTimer(wxTimerEvent& event);
+  // Repaints a status cell whose progress moved: at once when none was
+  // repainted lately, else with the next batch.
+  void RepaintProgress(int row, int column);
+  void RepaintWaitingCells();
   void OnConvertAllEvent(wxCommandEvent& event);
   void OnConvertFinished(wxCommandEvent& event);
   void OnKeyDown(wxKeyEvent& event);
@@ -151,6 +159,10 @@ class SelectWindow : public ZqPieceWindow {
 
   XyGrid* grid_ = nullptr;
   wxTimer timer_;
+  // Progress arrives page by page; the window repaints it a few times a
+  // second, so the interface thread leaves the processor to the run.
+  wxTimer repaint_timer_;
+  std::set<std::pair<int, int>> cells_to_repaint_;
   wxArrayString choices_;
   std::vector<int> column_kinds_;
   std::vector<int> column_widths_;  // as asked for; 0 for a hidden column
