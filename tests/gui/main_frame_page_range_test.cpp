@@ -14,7 +14,6 @@
 #include "support/test_pdf.h"
 #include "window/base/dh_radio_button.h"
 #include "window/base/dh_word_button.h"
-#include "window/base/xy_grid.h"
 #include "window/main_frame_raz2odavo.h"
 #include "window/preview_window.h"
 #include "window/select_window.h"
@@ -178,7 +177,6 @@ TEST_F(MainFramePageRangeTest, TypedRangesAreTakenWholeOrRefusedNeverCut) {
       {"13", nullptr},
       {"", nullptr},
   };
-  XyGrid* grid = list_->GetGrid();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const std::string expected = c.stored != nullptr ? c.stored : "9-10";
@@ -194,15 +192,7 @@ TEST_F(MainFramePageRangeTest, TypedRangesAreTakenWholeOrRefusedNeverCut) {
 
     list_->SetCellValue(0, 4, "9-10");
     dialogs_.Clear();
-    grid->SetGridCursor(0, 4);
-    ASSERT_TRUE(grid->CanEnableCellControl());
-    grid->EnableCellEditControl();
-    wxGridCellEditor* editor = grid->GetCellEditor(0, 4);
-    auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-    editor->DecRef();
-    ASSERT_NE(field, nullptr);
-    field->ChangeValue(wxString::FromUTF8(c.typed));
-    grid->DisableCellEditControl();
+    ASSERT_TRUE(EditCell(0, 4, c.typed));
     EXPECT_EQ(list_->GetCellValue(0, 4).utf8_string(), expected) << "cell";
     EXPECT_EQ(dialogs_.Messages(), messages) << "cell";
   }
@@ -249,12 +239,7 @@ TEST_F(MainFramePageRangeTest, ChoicesFollowTheClickedRow) {
   ClickCell(2, 2);
   EXPECT_TRUE(range_->GetCurrentRadio()->GetValue());
   // An edit of the row's cell moves the choice too.
-  list_->GetGrid()->SetGridCursor(2, 4);
-  list_->GetGrid()->EnableCellEditControl();
-  wxGridCellEditor* editor = list_->GetGrid()->GetCellEditor(2, 4);
-  static_cast<wxTextCtrl*>(editor->GetControl())->ChangeValue("1-12");
-  editor->DecRef();
-  list_->GetGrid()->DisableCellEditControl();
+  ASSERT_TRUE(EditCell(2, 4, "1-12"));
   EXPECT_TRUE(range_->GetAllRadio()->GetValue());
   EXPECT_TRUE(sent_.codes.empty()) << "following a row applies nothing";
   EXPECT_TRUE(dialogs_.Messages().empty());

@@ -296,16 +296,7 @@ TEST_F(MainFrameTest, SelectedPageEditsAreCheckedAgainstThePageCount) {
     SCOPED_TRACE(c.typed);
     list_->SetCellValue(0, 4, "1-12");
     dialogs_.Clear();
-    grid->SetGridCursor(0, 4);
-    ASSERT_TRUE(grid->CanEnableCellControl());
-    grid->EnableCellEditControl();
-    wxGridCellEditor* editor = grid->GetCellEditor(0, 4);
-    auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-    editor->DecRef();
-    ASSERT_NE(field, nullptr);
-    field->ChangeValue(wxString::FromUTF8(c.typed));
-    grid->DisableCellEditControl();
-    dialogtest::Settle(50);
+    ASSERT_TRUE(EditCell(0, 4, c.typed));
     EXPECT_EQ(list_->GetCellValue(0, 4).utf8_string(), c.stored);
     EXPECT_EQ(dialogs_.Messages(), c.refused ? std::vector<std::string>{invalid} : std::vector<std::string>{});
   }
