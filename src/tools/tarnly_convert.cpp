@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/product_version.h"
 #include "domain/service/domain_file_name.h"
 #include "domain/service/domain_jpeg_encoder.h"
 #include "domain/service/domain_page_list.h"
@@ -46,6 +47,7 @@ const char kUsage[] =
     "  -q         no progress display and no list of the folders written\n"
     "             (problems are still reported)\n"
     "  -h, --help this text\n"
+    "  --version  the product name and version\n"
     "  --         ends the options: every later argument is a FILE\n"
     "\n"
     "Exit status: 0 when every file was converted, 1 when a file failed or\n"
@@ -147,7 +149,13 @@ char LongOptionLetter(const std::string& name) {
   return 0;
 }
 
-// Returns 0 to go on, 2 for a usage error, -1 after --help.
+const char kVersionText[] = "tarnly-convert (" TARNLY_PRODUCT_NAME ") " TARNLY_VERSION "\n";
+
+// What ParseArguments found besides a run to make or a usage error (2).
+constexpr int kShowHelp = -1;
+constexpr int kShowVersion = -2;
+
+// Returns 0 to go on, 2 for a usage error, kShowHelp or kShowVersion.
 int ParseArguments(int argc, char** argv, Options* options) {
   bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
@@ -160,7 +168,8 @@ int ParseArguments(int argc, char** argv, Options* options) {
       options_ended = true;
       continue;
     }
-    if (arg == "-h" || arg == "--help") return -1;
+    if (arg == "-h" || arg == "--help") return kShowHelp;
+    if (arg == "--version") return kShowVersion;
     if (arg == "-q") {
       options->quiet = true;
       continue;
@@ -322,8 +331,8 @@ int CheckStdout(int status) {
 int main(int argc, char** argv) {
   Options options;
   const int parsed = ParseArguments(argc, argv, &options);
-  if (parsed == -1) {
-    PrintToStdout(kUsage);
+  if (parsed == kShowHelp || parsed == kShowVersion) {
+    PrintToStdout(parsed == kShowHelp ? kUsage : kVersionText);
     return CheckStdout(0);
   }
   if (parsed != 0) return parsed;

@@ -645,6 +645,7 @@ void SelectWindow::ConvertRows(const std::vector<int>& rows) {
   std::unique_ptr<DomainConvertJob> job = BuildJob(rows);
   for (int row : rows) ShowWaiting(row);
   converting_ = true;
+  run_summary_ = DomainRunSummary();
   Send(NOTIFY_CONVERT_STARTING);
   Send(NOTIFY_CONVERT_LOCK);
   LockList();
@@ -710,9 +711,11 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
     case DhGridCellRenderCommandEvent::kStopped:
       renderer->SetColour(kProgressColour);
       renderer->SetMessage(wxTRANSLATE("Stop"));
+      run_summary_.stopped = true;
       break;
     case DhGridCellRenderCommandEvent::kFailed:
       renderer->SetMessage(wxTRANSLATE("Failed"));
+      ++run_summary_.failed;
       break;
     default:
       break;
@@ -758,12 +761,13 @@ void SelectWindow::ShowWaiting(int row) {
   }
 }
 
-void SelectWindow::OnConvertFinished(wxCommandEvent&) {
+void SelectWindow::OnConvertFinished(wxCommandEvent& event) {
   timer_.Stop();
   repaint_timer_.Stop();
   RepaintWaitingCells();
   converting_ = false;
-  Send(NOTIFY_CONVERT_ENDED);
+  run_summary_.converted = event.GetInt();
+  Send(NOTIFY_CONVERT_ENDED, &run_summary_);
   Send(NOTIFY_CONVERT_UNLOCK);
   UnlockList();
 }
