@@ -78,7 +78,9 @@ void CjxProgressDialog::StartCheck() {
   check_state_->ready = false;
   std::unique_ptr<UpdateCheckJob> job = PrepareUpdateCheck(check_state_->link);
   if (bar_ != nullptr && bar_->IsShown()) pulse_timer_.Start(kPulseMs);
-  if (TaskThread::Start(job.get(), RunUpdateCheck)) {
+  // The check writes nothing: a server that never answers must not hold up
+  // the end of the program.
+  if (TaskThread::Start(job.get(), RunUpdateCheck, TaskThread::AtExit::kAbandon)) {
     job.release();  // the worker frees it
     return;
   }

@@ -13,6 +13,7 @@
 #include "domain/domain_convert_pdf.h"
 #include "domain/domain_convert_raz2odavo.h"
 #include "domain/domain_option_values.h"
+#include "domain/domain_run_summary.h"
 #include "domain/file_cell_info.h"
 #include "domain/file_row_info.h"
 #include "domain/page_range.h"
@@ -26,6 +27,7 @@
 #include "window/output_window.h"
 #include "window/preference_dialog.h"
 #include "window/preview_window.h"
+#include "window/run_end_notice.h"
 #include "window/select_window.h"
 #include "window/zq_page_range_window.h"
 #include "window/zq_menu_bar.h"
@@ -33,10 +35,14 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameRAZ2ODAVO, MainFrame);
 
+MainFrameRAZ2ODAVO::MainFrameRAZ2ODAVO() : run_end_notice_(std::make_unique<RunEndNotice>(this)) {}
+
+MainFrameRAZ2ODAVO::~MainFrameRAZ2ODAVO() = default;
+
 namespace {
 
 const char kScreenPicture[] = "image/screen1.png";
-const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF"};
+const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF", "WEBP"};
 
 struct ColumnSpec {
   int width;
@@ -160,6 +166,7 @@ bool MainFrameRAZ2ODAVO::CreatePreviewPanes() {
                                   range_rect.GetSize())) {
     return false;
   }
+  page_range_window_->SetRowTextIndices(DomainConvertPDF::kColumnSelectedPage, DomainConvertPDF::kColumnTotalPages);
   page_range_window_->EnableControls(false);
   return true;
 }
@@ -168,6 +175,8 @@ void MainFrameRAZ2ODAVO::CreateFileListColumns() {
   for (const ColumnSpec& column : kColumns) select_window_->AddColumn(wxString(), column.width, column.kind, column.hidden);
   SetColumnLabels(_("Output Type"));
   for (const char* type : kOutputTypes) select_window_->AddChoice(type);
+  // Two files of one name from different folders are told apart by it.
+  select_window_->SetToolTipColumn(DomainConvertPDF::kColumnFileName, DomainConvertPDF::kColumnSourcePath);
 }
 
 void MainFrameRAZ2ODAVO::ConnectObservers() {
@@ -308,8 +317,11 @@ std::vector<MainFrameRAZ2ODAVO::GuideItem> MainFrameRAZ2ODAVO::LayOutGuide() con
 }
 
 void MainFrameRAZ2ODAVO::DrawGuide(wxPaintEvent&) {
-  wxBufferedPaintDC dc(select_window_);
+  // The toolkit buffers the paint itself and limits it to what changed:
+  // while the list shows, every repainted cell paints the pane under it too.
+  wxAutoBufferedPaintDC dc(select_window_);
   if (const wxBitmap* background = select_window_->GetBackground()) dc.DrawBitmap(*background, 0, 0, false);
+  if (select_window_->GetGrid()->IsShown()) return;
   dc.SetTextForeground(FaceStyle::Colour("/face/selectwidow/guide/text-colour"));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   for (const GuideItem& item : LayOutGuide()) {
@@ -346,15 +358,28 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
     case NOTIFY_RANGE_TEXT:
       ApplyRangeText(*static_cast<wxString*>(payload));
       break;
+    case NOTIFY_CONVERT_STARTING:
+      NoteRunStart();
+      break;
     case NOTIFY_CONVERT_ENDED:
-    case NOTIFY_LOAD_FINISHED:
-      // A close asked during the work ends the program now that it is over
+      NoteRunEnd(static_cast<const DomainRunSummary*>(payload));
+      // A close asked during a run ends the program now that it is over
       // (after the list has handled the same notification).
       if (IsClosing()) CallAfter([this] { Close(true); });
       break;
     default:
       break;
   }
+}
+
+void MainFrameRAZ2ODAVO::NoteRunStart() {
+  const bool beside_sources = DomainOptionValues::GetInt(OPTION_SAVE_IN_SOURCE_DIR) != 0;
+  run_end_notice_->RunStarted(beside_sources ? wxString() : DomainOptionValues::Get(OPTION_OUTPUT_DIR));
+}
+
+void MainFrameRAZ2ODAVO::NoteRunEnd(const DomainRunSummary* summary) {
+  // A user who closed the window during the run needs no news of it.
+  if (summary != nullptr) run_end_notice_->RunEnded(*summary, IsActive() || IsClosing());
 }
 
 void MainFrameRAZ2ODAVO::ShowPreferences() { PreferenceDialog::ShowPreferences(); }
@@ -370,17 +395,24 @@ void MainFrameRAZ2ODAVO::OpenSourceFolder() {
 
 void MainFrameRAZ2ODAVO::CheckSelectedPageEdit(FileCellInfo& change) {
   if (change.GetColumn() != DomainConvertPDF::kColumnSelectedPage) return;
-  wxString text = change.GetText();
-  const wxString normalised = NormalizePageRange(text);
-  const int total = LeadingNumber(change.GetRowTexts().GetCount() > DomainConvertPDF::kColumnTotalPages
-                                      ? change.GetRowTexts()[DomainConvertPDF::kColumnTotalPages]
-                                      : wxString());
-  if (!normalised.empty() && CheckPageRange(normalised, total)) {
-    change.SetText(normalised);
-    return;
-  }
-  MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10"));
-  change.SetAllow(false);
+  const wxString pages = ReadRangeForRow(change.GetText(), change.GetRowTexts());
+  if (pages.empty())
+    change.SetAllow(false);
+  else
+    change.SetText(pages);
+}
+
+wxString MainFrameRAZ2ODAVO::ReadRangeForRow(const wxString& typed, const wxArrayString& row_texts) {
+  auto text_at = [&row_texts](size_t column) {
+    return column < row_texts.GetCount() ? row_texts[column] : wxString();
+  };
+  const int total = LeadingNumber(text_at(DomainConvertPDF::kColumnTotalPages));
+  const wxString pages = ReadTypedPageRange(typed);
+  if (!pages.empty() && CheckPageRange(pages, total)) return pages;
+  MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\n" +
+                      text_at(DomainConvertPDF::kColumnFileName) + "\n" +
+                      wxString::Format(_("Total pages: %d"), total));
+  return wxString();
 }
 
 std::vector<int> MainFrameRAZ2ODAVO::SelectedRowsForRange() {
@@ -405,17 +437,10 @@ void MainFrameRAZ2ODAVO::ApplyCurrentPage(int page) {
 }
 
 void MainFrameRAZ2ODAVO::ApplyRangeText(const wxString& text) {
+  // One message per refused row, naming its file; the others still change.
   for (int row : SelectedRowsForRange()) {
-    const int total = LeadingNumber(select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
-    wxString typed = text;
-    const wxString normalised = NormalizePageRange(typed);
-    if (!normalised.empty() && CheckPageRange(normalised, total)) {
-      select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, normalised);
-      continue;
-    }
-    // One message per refused row, naming its file; the others still change.
-    MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\n" +
-                        select_window_->GetCellValue(row, DomainConvertPDF::kColumnFileName));
+    const wxString pages = ReadRangeForRow(text, select_window_->GetRowTexts(row));
+    if (!pages.empty()) select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, pages);
   }
 }
 
@@ -455,9 +480,10 @@ void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
 }
 
 bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {
-  // A page still being drawn for the preview is not worth waiting for.
+  // A page still being drawn for the preview, and files still being read
+  // into the list, are not worth waiting for.
   preview_window_->StopRendering();
-  if (!select_window_->IsBusy()) return true;
+  if (!select_window_->IsConverting()) return true;
   select_window_->StopConversion();
   return false;
 }

@@ -9,8 +9,10 @@
 #ifndef TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
 #define TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
 
+#include <memory>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
@@ -18,10 +20,12 @@
 #include "window/main_frame.h"
 #include "window/main_frame_keyboard.h"
 
+struct DomainRunSummary;
 class FileCellInfo;
 class FileRowInfo;
 class OutputWindow;
 class PreviewWindow;
+class RunEndNotice;
 class SelectWindow;
 class TitleWindow;
 class ZqPageRangeWindow;
@@ -52,7 +56,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
     kHelpMenuKey
   };
 
-  MainFrameRAZ2ODAVO() = default;
+  MainFrameRAZ2ODAVO();
+  ~MainFrameRAZ2ODAVO() override;
 
   bool Create(wxWindowID id, const wxString& title) override;
   void OnLanguageChanged(wxCommandEvent& event) override;
@@ -113,6 +118,9 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   void OnShortcut(wxCommandEvent& event);
   void OpenSourceFolder();
   void CheckSelectedPageEdit(FileCellInfo& change);
+  // The pages a typed range gives the row of `row_texts`, or empty after a
+  // message that refuses it, naming the file and its page count.
+  wxString ReadRangeForRow(const wxString& typed, const wxArrayString& row_texts);
   // Asks for a protected file's password; the row joins the list with it
   // when one of the tries opens the file.
   void AskForPassword(FileRowInfo& row);
@@ -121,6 +129,9 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   void ApplyAllPages();
   void ApplyCurrentPage(int page);
   void ApplyRangeText(const wxString& text);
+  // The desktop notification at the end of a long run.
+  void NoteRunStart();
+  void NoteRunEnd(const DomainRunSummary* summary);
 
   ZqPieceWindow* background_pane_ = nullptr;
   TitleWindow* title_window_ = nullptr;
@@ -133,6 +144,7 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   wxBitmap start_icon_;
   wxBitmap add_file_icon_;
   MainFrameKeyboard keyboard_;
+  std::unique_ptr<RunEndNotice> run_end_notice_;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(MainFrameRAZ2ODAVO);
 };

@@ -36,11 +36,11 @@ std::vector<int> DomainPageNotes::PagesWith(int note, int value) const {
   return std::vector<int>(pages.begin(), pages.end());
 }
 
-std::string DomainPageNotes::LowerResolutionSentence() const {
+std::string DomainPageNotes::LowerResolutionSentence(int note, const std::string& opening) const {
   // One group per resolution, in the order of their first pages.
   std::vector<std::pair<int, int>> first_page_and_dpi;
   for (const Note& n : notes_) {
-    if (n.note != PDF_NOTE_LOWER_RESOLUTION) continue;
+    if (n.note != note) continue;
     auto known = std::find_if(first_page_and_dpi.begin(), first_page_and_dpi.end(),
                               [&](const std::pair<int, int>& group) { return group.second == n.value; });
     if (known == first_page_and_dpi.end()) {
@@ -51,13 +51,13 @@ std::string DomainPageNotes::LowerResolutionSentence() const {
   }
   if (first_page_and_dpi.empty()) return std::string();
   std::sort(first_page_and_dpi.begin(), first_page_and_dpi.end());
-  std::string sentence = "rendered at a lower resolution to stay within " +
+  std::string sentence = opening + " to stay within " +
                          std::to_string(static_cast<long>(DomainPdfDocument::kMaxPixels / 1e6)) + " megapixels and " +
-                         std::to_string(static_cast<long>(DomainPdfDocument::kMaxSide)) + " pixels a side: ";
+                         std::to_string(max_side_) + " pixels a side: ";
   for (size_t i = 0; i < first_page_and_dpi.size(); ++i) {
     const int dpi = first_page_and_dpi[i].second;
     if (i > 0) sentence += ", ";
-    sentence += PageWords(PagesWith(PDF_NOTE_LOWER_RESOLUTION, dpi)) + " at " + std::to_string(dpi) + " dpi";
+    sentence += PageWords(PagesWith(note, dpi)) + " at " + std::to_string(dpi) + " dpi";
   }
   return sentence;
 }
@@ -70,7 +70,10 @@ std::vector<std::string> DomainPageNotes::Sentences() const {
   if (!not_in_tree.empty()) {
     sentences.push_back(PageWords(not_in_tree) + " could not be read: the page tree is damaged");
   }
-  const std::string lower = LowerResolutionSentence();
+  const std::string lower = LowerResolutionSentence(PDF_NOTE_LOWER_RESOLUTION, "rendered at a lower resolution");
   if (!lower.empty()) sentences.push_back(lower);
+  const std::string joined =
+      LowerResolutionSentence(PDF_NOTE_JOINED_LOWER_RESOLUTION, "the joined image was drawn at a lower resolution");
+  if (!joined.empty()) sentences.push_back(joined);
   return sentences;
 }
