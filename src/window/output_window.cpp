@@ -253,7 +253,15 @@ void OutputWindow::OnFolderTyped(wxCommandEvent&) { TakeTypedFolder(); }
 
 void OutputWindow::OnFolderFieldLeft(wxFocusEvent& event) {
   event.Skip();
-  TakeTypedFolder();
+  // Only when the focus went to another control of this window: a window
+  // closing (which hides it first) or left for another program leaves a
+  // folder half typed alone.  Where the focus went is known once the
+  // toolkit has moved it.
+  CallAfter([this] {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && wxGetTopLevelParent(focus) == wxGetTopLevelParent(this) && IsShownOnScreen())
+      TakeTypedFolder();
+  });
 }
 
 void OutputWindow::OnOpen(wxCommandEvent&) {

@@ -255,6 +255,27 @@ TEST_F(MainFrameConvertTest, TypedOutputFolderIsTakenOnBrowsesTerms) {
     EXPECT_EQ(field->GetValue(), expected) << "the field shows the folder in use";
   }
 
+  // Closing takes the window off the screen first: a folder half typed is
+  // not judged then (a message would hold the closing program).
+  dialogs_.Clear();
+  const wxString before = DomainOptionValues::Get(OPTION_OUTPUT_DIR);
+  field->SetFocus();
+  ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }, 5000));
+  field->SelectAll();
+  wxUIActionSimulator().Text("/no/such");
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return field->GetValue() == "/no/such"; }, 5000));
+  frame_->Hide();
+  ASSERT_TRUE(dialogtest::LoopUntil([field] { return !field->HasFocus(); }, 5000));
+  // Whatever the field queued on leaving has run once this has.
+  bool drained = false;
+  output_->CallAfter([&drained] { drained = true; });
+  ASSERT_TRUE(dialogtest::LoopUntil([&drained] { return drained; }, 5000));
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(DomainOptionValues::Get(OPTION_OUTPUT_DIR), before);
+  frame_->Show();
+  frame_->Raise();
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return frame_->IsShownOnScreen(); }, 5000));
+
   // A folder typed and not yet confirmed is where F5 converts to.
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "typed.pdf", 1)}));
   field->SetFocus();
