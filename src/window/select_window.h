@@ -13,6 +13,7 @@
 #include <wx/arrstr.h>
 #include <wx/timer.h>
 
+#include "domain/domain_row_failure.h"
 #include "window/base/zq_piece_window.h"
 
 class DhGridCellRenderCommandEvent;
@@ -92,6 +93,8 @@ class SelectWindow : public ZqPieceWindow {
   void StopConversion();
 
   // What the commands do once a dialog has answered, and what a drop does.
+  // Every file named is loaded or, with its reason, named in the one
+  // message that ends the load.
   void AddChosenFiles(const wxArrayString& paths);
   void LoadFolder(const wxString& folder);
   // Files and folders dropped on the list (or named when the program
@@ -131,6 +134,11 @@ class SelectWindow : public ZqPieceWindow {
   void AddLoadedFiles(FileRowArray& rows);
   // True when the row was added.
   bool AddLoadedRow(FileRowInfo& row);
+  // Hands a message on what went wrong to the observers (the frame shows
+  // it); nothing for an empty text.
+  void SendProblemReport(wxString text);
+  // The tool tip of a cell: a failed row's reason on its status cell.
+  wxString CellToolTip(int row, int column);
   void OnGridLeftUp(wxMouseEvent& event);
   bool IsOutputTypeColumn(int column) const;
   std::unique_ptr<DomainConvertJob> BuildJob(const std::vector<int>& rows);
@@ -151,6 +159,7 @@ class SelectWindow : public ZqPieceWindow {
   bool converting_ = false;
   bool list_input_bound_ = false;
   bool open_chooser_on_release_ = false;
+  std::vector<DomainRowFailure> run_failures_;  // of the running conversion
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(SelectWindow);
 };

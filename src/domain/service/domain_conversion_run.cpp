@@ -1,6 +1,7 @@
 #include "domain/service/domain_conversion_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -40,6 +41,7 @@ DomainConversionRun::DomainConversionRun(const DomainConversionRequest& request)
       next_work_(0),
       page_failure_(PDF_OK),
       fatal_failure_(PDF_OK),
+      system_error_(0),
       changes_(0),
       changes_seen_(0),
       stopping_(false) {}
@@ -75,7 +77,10 @@ int DomainConversionRun::Prepare() {
   if (!DomainPageList::Parse(request_.page_list.c_str(), page_count_, &list_pages_)) {
     return PDF_ERR_PAGE_LIST;
   }
-  if (!DomainAtomicOutputFile::CanWriteIn(request_.output_dir_utf8)) return PDF_ERR_OUTPUT_DIR;
+  if (!DomainAtomicOutputFile::CanWriteIn(request_.output_dir_utf8)) {
+    system_error_ = errno;
+    return PDF_ERR_OUTPUT_DIR;
+  }
 
   states_.assign(static_cast<size_t>(page_count_) + 1, kPending);
   notes_.assign(static_cast<size_t>(page_count_) + 1, PageNote{0, 0, 0});
@@ -151,15 +156,16 @@ void DomainConversionRun::ConvertPages(int worker_index, DomainPdfDocument* docu
   int page = 0;
   while (TakeNextPage(&page)) {
     int result = PDF_ERR_INTERNAL;
+    int error = 0;
     PageNote note{page, 0, 0};
     // An exception must not end the thread (and the process); out of
     // memory while encoding ends the run instead.
     try {
-      result = ConvertPage(document, page, &cookies_[worker_index], &storage, &note);
+      result = ConvertPage(document, page, &cookies_[worker_index], &storage, &note, &error);
     } catch (const std::exception&) {
       result = PDF_ERR_INTERNAL;
     }
-    FinishPage(page, result, note);
+    FinishPage(page, result, note, error);
   }
 }
 
@@ -171,7 +177,7 @@ bool DomainConversionRun::TakeNextPage(int* page) {
 }
 
 int DomainConversionRun::ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie,
-                                     std::vector<unsigned char>* storage, PageNote* note) {
+                                     std::vector<unsigned char>* storage, PageNote* note, int* error) {
   DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{nullptr});
   double zoom_used = 0;
   const int rendered = document->RenderPage(page - 1, request_.dpi / 72.0, cookie, &pixmap, storage, &zoom_used);
@@ -196,14 +202,21 @@ int DomainConversionRun::ConvertPage(DomainPdfDocument* document, int page, fz_c
   if (fz_pixmap_samples(ctx, pix) == storage->data() + 1) view.png_stream = storage->data();
   const std::string name = ImageFileName(request_.source_utf8, page, page_count_, encoder_->Extension());
   DomainAtomicOutputFile file(request_.output_dir_utf8 + "/" + name);
-  if (!file.Create()) return PDF_ERR_WRITE;
-  if (!encoder_->Write(view, file.TempPath())) return PDF_ERR_WRITE;
+  // errno is taken at once, before the file's clean-up can change it: it
+  // tells a full disk from other trouble.
+  errno = 0;
+  if (!file.Create() || !encoder_->Write(view, file.TempPath())) {
+    *error = errno;
+    return PDF_ERR_WRITE;
+  }
   // A stop that arrived while encoding wins: nothing new appears after it.
   if (stopping_.load()) return PDF_ERR_CANCELLED;
-  return file.Commit() ? PDF_OK : PDF_ERR_WRITE;
+  if (file.Commit()) return PDF_OK;
+  *error = errno;
+  return PDF_ERR_WRITE;
 }
 
-void DomainConversionRun::FinishPage(int page, int result, const PageNote& note) {
+void DomainConversionRun::FinishPage(int page, int result, const PageNote& note, int error) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (page > 0) {
@@ -212,7 +225,10 @@ void DomainConversionRun::FinishPage(int page, int result, const PageNote& note)
       if (note.note != 0 && (result == PDF_OK || IsPageFailure(result))) notes_[page] = note;
     }
     if (IsPageFailure(result) && page_failure_ == PDF_OK) page_failure_ = result;
-    if (EndsTheRun(result) && fatal_failure_ == PDF_OK) fatal_failure_ = result;
+    if (EndsTheRun(result) && fatal_failure_ == PDF_OK) {
+      fatal_failure_ = result;
+      system_error_ = error;
+    }
     ++changes_;
   }
   changed_.notify_one();

@@ -56,6 +56,8 @@ class DomainConversionRun {
 
   // Runs the conversion; returns a PdfServiceResult.
   int Run();
+  // After Run: errno behind a write or output folder failure, 0 if none.
+  int SystemError() const { return system_error_; }
 
   // The cancel entry: a set request stops every running conversion within a
   // page and makes new ones return PDF_ERR_CANCELLED until it is cleared.
@@ -84,9 +86,10 @@ class DomainConversionRun {
   // The worker's share of the pages, on its own open document.
   void ConvertPages(int worker_index, DomainPdfDocument* document);
   bool TakeNextPage(int* page);
+  // A result code; `error` gets errno when writing failed.
   int ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie, std::vector<unsigned char>* storage,
-                  PageNote* note);
-  void FinishPage(int page, int result, const PageNote& note);
+                  PageNote* note, int* error);
+  void FinishPage(int page, int result, const PageNote& note, int error = 0);
   int ReportUntilDone();
   int CollectReportable(int* done, std::vector<PageNote>* notes);
   void TakeNote(int page, std::vector<PageNote>* notes);
@@ -108,6 +111,7 @@ class DomainConversionRun {
   size_t next_work_;
   int page_failure_;   // first failure of a single page (RENDER)
   int fatal_failure_;  // a failure that ends the run (WRITE, INTERNAL, ...)
+  int system_error_;   // errno behind fatal_failure_ (or a refused folder)
   int changes_;        // counts finished pages, to wake the reporting thread
   int changes_seen_;
   std::atomic<bool> stopping_;

@@ -1,13 +1,19 @@
 // The page notes of one conversion (PdfPageNoteFunc), gathered and put into
-// short English sentences for the terminal and the run log.
+// short sentences: English for the terminal and the run log, or through a
+// translation for the windows.
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_PAGE_NOTES_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_PAGE_NOTES_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class DomainPageNotes {
  public:
+  // Gives the wording of an English text marked with N_() (UTF-8 in and
+  // out); none keeps the English.
+  using Translate = std::function<std::string(const char* english)>;
+
   void Add(int page, int note, int value);
   bool Empty() const { return notes_.empty(); }
   // True when a note says that a page was not written.
@@ -18,10 +24,10 @@ class DomainPageNotes {
   //   "pages 4-5 could not be read: the page tree is damaged"
   //   "rendered at a lower resolution to stay within 100 megapixels and
   //    65000 pixels a side: pages 1-2 at 1017 dpi, page 7 at 50 dpi"
-  std::vector<std::string> Sentences() const;
+  std::vector<std::string> Sentences(const Translate& translate = nullptr) const;
 
   // "page 3" or "pages 1-3, 5" for ascending, distinct pages.
-  static std::string PageWords(const std::vector<int>& pages);
+  static std::string PageWords(const std::vector<int>& pages, const Translate& translate = nullptr);
 
  private:
   struct Note {
@@ -31,7 +37,7 @@ class DomainPageNotes {
   };
 
   std::vector<int> PagesWith(int note, int value) const;
-  std::string LowerResolutionSentence() const;
+  std::string LowerResolutionSentence(const Translate& translate) const;
 
   std::vector<Note> notes_;
 };

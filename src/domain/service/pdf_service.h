@@ -180,6 +180,10 @@ struct PdfService {
   // The password of a protected source (user or owner password); null
   // after CreatePdfService.  Read by `convert`, which keeps no copy.
   const char* password;
+  // Set by `convert`: the system's error number (errno) behind a result of
+  // PDF_ERR_WRITE or PDF_ERR_OUTPUT_DIR, such as ENOSPC for a full disk; 0
+  // when there is none or it is not known.
+  int system_error;
 };
 
 // Fills a caller-owned record; returns 0 on success.
