@@ -116,7 +116,8 @@ void CjxProgressDialog::OnPulse(wxTimerEvent&) {
 
 void CjxProgressDialog::OnUpdateResult(wxCommandEvent& event) {
   outcome_.version = event.GetString();
-  outcome_.failure = event.GetInt();
+  // No version is a failure, whatever else the event says.
+  outcome_.failure = outcome_.version.empty() && event.GetInt() == kUpdateFound ? kUpdateFailed : event.GetInt();
   outcome_.http_status = event.GetExtraLong();
   has_outcome_ = true;
   check_state_->ready = true;
