@@ -21,6 +21,42 @@ namespace {
 constexpr int kPulseMs = 100;
 constexpr int kMargin = 10;
 
+// `text` in lines no wider than `width` in the font of `window`: broken at
+// blanks where it can be, inside a word where it must (Chinese and Japanese
+// leave no blanks between words).
+wxString WrapToWidth(const wxWindow& window, const wxString& text, int width) {
+  wxString wrapped;
+  wxString line;
+  auto end_line = [&wrapped, &line] {
+    wrapped += line + "\n";
+    line.clear();
+  };
+  for (wxUniChar c : text) {
+    if (c == '\n') {
+      end_line();
+      continue;
+    }
+    if (line.empty() && c == ' ') continue;
+    if (window.GetTextExtent(line + c).x <= width) {
+      line += c;
+      continue;
+    }
+    const size_t blank = line.find_last_of(' ');
+    if (c == ' ') {
+      end_line();
+    } else if (blank != wxString::npos && blank > 0) {
+      const wxString rest = line.Mid(blank + 1) + c;
+      line.Truncate(blank);
+      end_line();
+      line = rest;
+    } else {
+      end_line();
+      line = c;
+    }
+  }
+  return wrapped + line;
+}
+
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CjxProgressDialog, wxDialog);
@@ -185,8 +221,7 @@ wxString CjxProgressDialog::FailureText() const {
 void CjxProgressDialog::LayOut() {
   const int width = GetClientSize().x - 2 * kMargin;
   auto place_text = [width](wxStaticText* text, const wxString& words, int y) {
-    text->SetLabel(words);
-    text->Wrap(width);
+    text->SetLabel(WrapToWidth(*text, words, width));
     text->SetSize(kMargin, y, width, text->GetBestSize().y);
     return y + text->GetSize().y;
   };

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
@@ -139,11 +140,24 @@ std::string SaveReviewPicture(const wxImage& picture, const std::string& file_na
   return path;
 }
 
+namespace {
+
+bool ModalDialogShown() {
+  if (ShownMessageBox() != nullptr) return true;
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool WhileModal(const std::function<void()>& show, const std::function<void()>& act) {
   bool acted = false;
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (acted) return;
+    if (acted || !ModalDialogShown()) return;
     acted = true;
     timer.Stop();
     Settle(300);

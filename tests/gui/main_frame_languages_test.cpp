@@ -299,6 +299,29 @@ TEST_F(MainFrameLanguagesTest, AfterSwitchingToFrenchEveryPaneReadsFrenchWithout
   EXPECT_EQ(ToolCaptions()[3], "Clear All");
 }
 
+// The update dialog, left open on a failure, follows a language switch
+// made meanwhile: its title, its closing button and the reason.
+TEST_F(MainFrameLanguagesTest, AnOpenUpdateDialogFollowsALanguageSwitch) {
+  CjxProgressDialog* update = frame_->GetMenuBarPane()->GetUpdateDialog();
+  ASSERT_NE(update, nullptr);
+  update->wxDialog::Show(true);  // shown without starting a check
+  wxCommandEvent result(EVT_UPDATE_RESULT);
+  result.SetInt(kUpdateTimedOut);
+  update->ProcessWindowEvent(result);
+  const auto close_label = [update] { return Utf8(update->FindWindow(CjxProgressDialog::kCancelId)->GetLabel()); };
+  EXPECT_EQ(Utf8(update->GetTitle()), "Check for Update");
+  EXPECT_EQ(close_label(), "Close");
+  EXPECT_EQ(Utf8(update->GetStatusText()), "Update failed! The server did not answer in time.");
+
+  Choose(LanguageUtil::kGerman);
+  EXPECT_TRUE(update->IsShown());
+  EXPECT_EQ(Utf8(update->GetTitle()), "Nach Updates suchen");
+  EXPECT_EQ(close_label(), "Schließen");
+  EXPECT_EQ(Utf8(update->GetStatusText()), "Aktualisierung fehlgeschlagen! Der Server hat nicht rechtzeitig geantwortet.");
+  for (const std::string& problem : dialogtest::LayoutProblems(update)) ADD_FAILURE() << problem;
+  update->Hide();
+}
+
 TEST_F(MainFrameLanguagesTest, SwitchingTwiceLeavesOneSetOfTranslations) {
   Choose(LanguageUtil::kFrench);
   const wxTranslations* french = wxTranslations::Get();
