@@ -179,6 +179,7 @@ TEST(RunLog, ControlCharactersAreWrittenOutSoEveryRecordIsOneLine) {
 TEST(RunLog, AFullDiskDropsTheWholeLineAndSaysWhy) {
   testsupport::SmallDisk disk(64);
   if (!disk.IsMounted()) GTEST_SKIP() << disk.Error();
+  FileUtil::GetLogFile();  // makes the log folder
   const std::string log_dir = AppUtil::GetLogDir().utf8_string();
   const std::string aside = log_dir + ".aside";
   fs::rename(log_dir, aside);
