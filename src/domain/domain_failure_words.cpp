@@ -1,39 +1,11 @@
 #include "domain/domain_failure_words.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <wx/translation.h>
 
 #include "domain/service/domain_text_mark.h"
 #include "domain/service/pdf_service.h"
 
 namespace {
-
-struct ErrorWords {
-  int error;
-  const char* words;
-};
-
-// The errors a user meets with files and folders, in words of our own
-// (and so in every language of the catalogs).
-const ErrorWords kErrorWords[] = {
-    {ENOENT, N_("no such file or folder")},
-    {EACCES, N_("permission denied")},
-    {EPERM, N_("the operation is not permitted")},
-    {ENOSPC, N_("the disk is full")},
-    {EDQUOT, N_("the disk quota is used up")},
-    {EROFS, N_("the disk is read-only")},
-    {ENOTDIR, N_("a part of the path is not a folder")},
-    {EISDIR, N_("it is a folder")},
-    {ELOOP, N_("too many levels of symbolic links")},
-    {EIO, N_("input/output error")},
-    {ENAMETOOLONG, N_("the name is too long")},
-    {EMFILE, N_("too many open files")},
-    {ENFILE, N_("too many open files")},
-    {ENOMEM, N_("out of memory")},
-    {EEXIST, N_("a file of that name exists already")},
-};
 
 bool IsPageFailure(int code) { return code == PDF_ERR_RENDER || code == PDF_ERR_PAGE_TREE; }
 
@@ -58,12 +30,7 @@ wxString DomainFailureWords::ServiceResult(int code, Language language) {
 }
 
 wxString DomainFailureWords::SystemError(int error, Language language) {
-  for (const ErrorWords& known : kErrorWords)
-    if (known.error == error) return Say(known.words, language);
-  const char* description = strerrordesc_np(error);
-  if (description != nullptr) return wxString::FromUTF8(description);
-  // TRANSLATORS: %d is the system's error number.
-  return wxString::Format(Say(N_("system error %d"), language), error);
+  return Say(PdfSystemErrorText(error), language);
 }
 
 wxString DomainFailureWords::LoadProblem(const FileRowInfo& row, Language language) {

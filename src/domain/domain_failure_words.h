@@ -24,8 +24,9 @@ class DomainFailureWords {
   static wxString Say(const char* english, Language language);
   // A PdfServiceResult ("the file is not a PDF").
   static wxString ServiceResult(int code, Language language);
-  // An errno value: the program's own words for the usual ones ("the disk
-  // is full"), the C library's English description for the rest.
+  // An errno value (PdfSystemErrorText): the program's own words for the
+  // usual ones ("the disk is full"), the C library's English description
+  // for the rest.
   static wxString SystemError(int error, Language language);
   // Why a loaded file was left out of the list ("the file is empty").
   static wxString LoadProblem(const FileRowInfo& row, Language language);

@@ -39,8 +39,8 @@ wxString ReportUtil::RefusedFiles(const std::vector<const FileRowInfo*>& rows) {
   return WithoutLastLineEnd(text + MoreFilesLine(rows.size()));
 }
 
-wxString ReportUtil::RunProblems(const std::vector<DomainRowFailure>& failures, int log_error,
-                                 const wxString& log_file) {
+wxString ReportUtil::RunProblems(const DomainRunSummary& run) {
+  const std::vector<DomainRowFailure>& failures = run.failures;
   wxString text;
   if (!failures.empty()) {
     text = wxString::Format(wxPLURAL("%d file could not be converted:", "%d files could not be converted:",
@@ -51,11 +51,11 @@ wxString ReportUtil::RunProblems(const std::vector<DomainRowFailure>& failures, 
       text += FileLine(failures[i].source, DomainFailureWords::RowFailure(failures[i], DomainFailureWords::kInterface));
     text += MoreFilesLine(failures.size());
   }
-  if (log_error != 0) {
+  if (run.log_error != 0) {
     if (!text.empty()) text += "\n";
     // TRANSLATORS: %s is the run log file, then why it cannot be written.
     text += wxString::Format(_("This run is not recorded in the run log, which cannot be written:\n%s"),
-                             FileLine(log_file, DomainFailureWords::SystemError(log_error, DomainFailureWords::kInterface)));
+                             FileLine(run.log_file, DomainFailureWords::SystemError(run.log_error, DomainFailureWords::kInterface)));
   }
   return WithoutLastLineEnd(text);
 }

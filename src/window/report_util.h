@@ -9,7 +9,7 @@
 
 #include <wx/string.h>
 
-#include "domain/domain_row_failure.h"
+#include "domain/domain_run_summary.h"
 
 class DomainConfig;
 class FileRowInfo;
@@ -25,10 +25,8 @@ class ReportUtil {
   // no file was refused.
   static wxString RefusedFiles(const std::vector<const FileRowInfo*>& rows);
   // The rows of one run that failed, each with its reason, and a run log
-  // that could not be written (`log_error`: errno of the first failed
-  // write, 0 when the run is recorded); empty when all went well.
-  static wxString RunProblems(const std::vector<DomainRowFailure>& failures, int log_error,
-                              const wxString& log_file);
+  // that could not be written; empty when all went well.
+  static wxString RunProblems(const DomainRunSummary& run);
   // Every problem of the settings file not told yet (each kind once in a
   // run); empty when there is none.
   static wxString SettingsProblems(DomainConfig& config);

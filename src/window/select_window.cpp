@@ -614,7 +614,7 @@ void SelectWindow::ConvertRows(const std::vector<int>& rows) {
   if (grid_->IsCellEditControlEnabled()) grid_->SaveEditControlValue();
   std::unique_ptr<DomainConvertJob> job = BuildJob(rows);
   converting_ = true;
-  run_failures_.clear();
+  run_summary_ = DomainRunSummary();
   Send(NOTIFY_CONVERT_STARTING);
   Send(NOTIFY_CONVERT_LOCK);
   LockList();
@@ -678,13 +678,15 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
     case DhGridCellRenderCommandEvent::kStopped:
       renderer->SetColour(kProgressColour);
       renderer->SetMessage(wxTRANSLATE("Stop"));
+      run_summary_.stopped = true;
       break;
     case DhGridCellRenderCommandEvent::kFailed: {
       renderer->SetMessage(wxTRANSLATE("Failed"));
       // The reason, in the language of the moment, whenever it is shown.
       const DomainRowFailure failure = event.GetFailure();
       renderer->SetToolTipSource([failure] { return DomainFailureWords::RowFailure(failure, DomainFailureWords::kInterface); });
-      run_failures_.push_back(failure);
+      ++run_summary_.failed;
+      run_summary_.failures.push_back(failure);
       break;
     }
     default:
@@ -697,14 +699,15 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
 void SelectWindow::OnConvertFinished(wxCommandEvent& event) {
   timer_.Stop();
   converting_ = false;
-  Send(NOTIFY_CONVERT_ENDED);
+  run_summary_.converted = event.GetInt();
+  run_summary_.log_error = static_cast<int>(event.GetExtraLong());
+  run_summary_.log_file = event.GetString();
+  Send(NOTIFY_CONVERT_ENDED, &run_summary_);
   Send(NOTIFY_CONVERT_UNLOCK);
   UnlockList();
   // One message for the whole run: the rows that failed and a run log that
   // could not be written.
-  const std::vector<DomainRowFailure> failures = std::move(run_failures_);
-  run_failures_.clear();
-  SendProblemReport(ReportUtil::RunProblems(failures, static_cast<int>(event.GetExtraLong()), event.GetString()));
+  SendProblemReport(ReportUtil::RunProblems(run_summary_));
 }
 
 void SelectWindow::LockList() {

@@ -13,7 +13,7 @@
 #include <wx/arrstr.h>
 #include <wx/timer.h>
 
-#include "domain/domain_row_failure.h"
+#include "domain/domain_run_summary.h"
 #include "window/base/zq_piece_window.h"
 
 class DhGridCellRenderCommandEvent;
@@ -157,9 +157,9 @@ class SelectWindow : public ZqPieceWindow {
   std::unique_ptr<DomainConvert> driver_;
   int loads_running_ = 0;
   bool converting_ = false;
+  DomainRunSummary run_summary_;  // of the current or the last run
   bool list_input_bound_ = false;
   bool open_chooser_on_release_ = false;
-  std::vector<DomainRowFailure> run_failures_;  // of the running conversion
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(SelectWindow);
 };

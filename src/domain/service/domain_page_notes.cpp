@@ -65,11 +65,11 @@ std::vector<int> DomainPageNotes::PagesWith(int note, int value) const {
   return std::vector<int>(pages.begin(), pages.end());
 }
 
-std::string DomainPageNotes::LowerResolutionSentence(const Translate& translate) const {
+std::string DomainPageNotes::LowerResolutionSentence(int note, const char* format, const Translate& translate) const {
   // One group per resolution, in the order of their first pages.
   std::vector<std::pair<int, int>> first_page_and_dpi;
   for (const Note& n : notes_) {
-    if (n.note != PDF_NOTE_LOWER_RESOLUTION) continue;
+    if (n.note != note) continue;
     auto known = std::find_if(first_page_and_dpi.begin(), first_page_and_dpi.end(),
                               [&](const std::pair<int, int>& group) { return group.second == n.value; });
     if (known == first_page_and_dpi.end()) {
@@ -85,14 +85,9 @@ std::string DomainPageNotes::LowerResolutionSentence(const Translate& translate)
     const int dpi = first_page_and_dpi[i].second;
     if (i > 0) groups += ", ";
     // TRANSLATORS: "page 1 at 142 dpi"; %s names the pages, %d is a resolution.
-    groups += Fill(Words(translate, N_("%s at %d dpi")).c_str(),
-                   PageWords(PagesWith(PDF_NOTE_LOWER_RESOLUTION, dpi), translate).c_str(), dpi);
+    groups += Fill(Words(translate, N_("%s at %d dpi")).c_str(), PageWords(PagesWith(note, dpi), translate).c_str(), dpi);
   }
-  // TRANSLATORS: the first %ld is megapixels (100), the second pixels
-  // (65000), %s lists pages with their resolutions.
-  return Fill(Words(translate, N_("rendered at a lower resolution to stay within %ld megapixels and %ld pixels a "
-                                  "side: %s")).c_str(),
-              static_cast<long>(DomainPdfDocument::kMaxPixels / 1e6), static_cast<long>(DomainPdfDocument::kMaxSide),
+  return Fill(Words(translate, format).c_str(), static_cast<long>(DomainPdfDocument::kMaxPixels / 1e6), max_side_,
               groups.c_str());
 }
 
@@ -101,7 +96,8 @@ std::vector<std::string> DomainPageNotes::Sentences(const Translate& translate) 
   const std::vector<int> not_rendered = PagesWith(PDF_NOTE_NOT_RENDERED, 0);
   if (!not_rendered.empty()) {
     // TRANSLATORS: %s names pages ("page 3", "pages 4-5").
-    sentences.push_back(Fill(Words(translate, N_("%s could not be rendered")).c_str(), PageWords(not_rendered, translate).c_str()));
+    sentences.push_back(Fill(Words(translate, N_("%s could not be rendered")).c_str(),
+                             PageWords(not_rendered, translate).c_str()));
   }
   const std::vector<int> not_in_tree = PagesWith(PDF_NOTE_NOT_IN_PAGE_TREE, 0);
   if (!not_in_tree.empty()) {
@@ -109,7 +105,17 @@ std::vector<std::string> DomainPageNotes::Sentences(const Translate& translate) 
     sentences.push_back(Fill(Words(translate, N_("%s could not be read: the page tree is damaged")).c_str(),
                              PageWords(not_in_tree, translate).c_str()));
   }
-  const std::string lower = LowerResolutionSentence(translate);
+  // TRANSLATORS: %ld is megapixels (100), %d pixels (65000), %s lists pages
+  // with their resolutions.
+  const std::string lower = LowerResolutionSentence(
+      PDF_NOTE_LOWER_RESOLUTION,
+      N_("rendered at a lower resolution to stay within %ld megapixels and %d pixels a side: %s"), translate);
   if (!lower.empty()) sentences.push_back(lower);
+  // TRANSLATORS: as above, for pages joined into one image.
+  const std::string joined = LowerResolutionSentence(
+      PDF_NOTE_JOINED_LOWER_RESOLUTION,
+      N_("the joined image was drawn at a lower resolution to stay within %ld megapixels and %d pixels a side: %s"),
+      translate);
+  if (!joined.empty()) sentences.push_back(joined);
   return sentences;
 }

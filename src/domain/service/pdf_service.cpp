@@ -3,6 +3,7 @@
 #include "domain/service/pdf_service.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "domain/service/domain_conversion_run.h"
+#include "domain/service/domain_image_encoder.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/domain_text_mark.h"
@@ -192,6 +194,16 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.jpeg_quality = self != nullptr ? self->jpeg_quality : 0;
     request.workers = self != nullptr ? self->workers : 0;
     if (self != nullptr && self->password != nullptr) request.password = self->password;
+    if (self != nullptr) {
+      request.color = self->color;
+      request.lossless = self->lossless != 0;
+      request.page_layout = self->page_layout;
+      request.join_columns = self->join_columns;
+      request.join_gap = self->join_gap;
+      request.transparent = self->transparent != 0;
+      request.fit_width = self->fit_width;
+      request.fit_height = self->fit_height;
+    }
     request.context = context;
     request.progress = progress;
     request.page_note = self != nullptr ? self->page_note : nullptr;
@@ -245,6 +257,14 @@ int CreatePdfService(PdfService* service) {
   service->page_note = nullptr;
   service->password = nullptr;
   service->system_error = 0;
+  service->color = PDF_COLOR_RGB;
+  service->lossless = 0;
+  service->page_layout = PDF_LAYOUT_SEPARATE;
+  service->join_columns = 0;
+  service->join_gap = 0;
+  service->transparent = 0;
+  service->fit_width = 0;
+  service->fit_height = 0;
   DomainConversionRun::RequestStop(false);
   return PDF_OK;
 }
@@ -254,6 +274,39 @@ void FreePdfService(PdfService* service) {
   service->impl = nullptr;
   service->convert = nullptr;
   service->page_note = nullptr;
+}
+
+int PdfFormatMaxSide(int format) {
+  try {
+    const std::unique_ptr<DomainImageEncoder> encoder = DomainImageEncoder::ForFormat(format);
+    return encoder ? encoder->MaxSide() : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+const char* PdfSystemErrorText(int error) {
+  // Marked for the catalogs like the results above.
+  switch (error) {
+    case ENOENT: return N_("no such file or folder");
+    case EACCES: return N_("permission denied");
+    case EPERM: return N_("the operation is not permitted");
+    case ENOSPC: return N_("the disk is full");
+    case EDQUOT: return N_("the disk quota is used up");
+    case EROFS: return N_("the disk is read-only");
+    case ENOTDIR: return N_("a part of the path is not a folder");
+    case EISDIR: return N_("it is a folder");
+    case ELOOP: return N_("too many levels of symbolic links");
+    case EIO: return N_("input/output error");
+    case ENAMETOOLONG: return N_("the name is too long");
+    case EMFILE:
+    case ENFILE: return N_("too many open files");
+    case ENOMEM: return N_("out of memory");
+    case EEXIST: return N_("a file of that name exists already");
+    default: break;
+  }
+  const char* description = strerrordesc_np(error);
+  return description != nullptr ? description : N_("unknown system error");
 }
 
 const char* PdfServiceResultText(int code) {
@@ -273,6 +326,8 @@ const char* PdfServiceResultText(int code) {
     case PDF_ERR_INTERNAL: return N_("out of memory or internal failure");
     case PDF_ERR_PAGE_TREE:
       return N_("a page is missing from the damaged page tree (the other pages were written)");
+    case PDF_ERR_TOO_LARGE: return N_("the joined image would be too large for the image type, even at 1 dpi");
+    case PDF_ERR_OPTIONS: return N_("a multi-page file can only be a TIFF");
     default: return N_("unknown error");
   }
 }
