@@ -122,7 +122,10 @@ bool DomainConvert::StartTask(std::unique_ptr<DomainTaskRecord> record, TaskKind
                               void (*run)(void*)) {
   BeginTask(kind);
   DomainTaskRecord* argument = record.release();
-  if (TaskThread::Start(argument, run)) return true;
+  // Loading only reads; a conversion leaves whole images only, so the end
+  // of the program waits for it.
+  const auto at_exit = kind == kConvertTask ? TaskThread::AtExit::kFinish : TaskThread::AtExit::kAbandon;
+  if (TaskThread::Start(argument, run, at_exit)) return true;
   delete argument;
   if (kind == kConvertTask) {
     EndConversion();

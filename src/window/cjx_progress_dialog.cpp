@@ -118,7 +118,10 @@ void CjxProgressDialog::StartCheck() {
   std::unique_ptr<UpdateCheckJob> job = PrepareUpdateCheck(check_state_->link);
   // A new check starts from a clean dialog.
   ShowState();
-  if (TaskThread::Start(job.get(), RunUpdateCheck)) {
+  // The check writes nothing worth waiting for (a failure's line in the run
+  // log at most): a server that never answers must not hold up the end of
+  // the program.
+  if (TaskThread::Start(job.get(), RunUpdateCheck, TaskThread::AtExit::kAbandon)) {
     job.release();  // the worker frees it
     return;
   }

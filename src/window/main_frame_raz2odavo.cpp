@@ -168,6 +168,7 @@ bool MainFrameRAZ2ODAVO::CreatePreviewPanes() {
                                   range_rect.GetSize())) {
     return false;
   }
+  page_range_window_->SetRowTextIndices(DomainConvertPDF::kColumnSelectedPage, DomainConvertPDF::kColumnTotalPages);
   page_range_window_->EnableControls(false);
   return true;
 }
@@ -176,6 +177,8 @@ void MainFrameRAZ2ODAVO::CreateFileListColumns() {
   for (const ColumnSpec& column : kColumns) select_window_->AddColumn(wxString(), column.width, column.kind, column.hidden);
   SetColumnLabels(_("Output Type"));
   for (const char* type : kOutputTypes) select_window_->AddChoice(type);
+  // Two files of one name from different folders are told apart by it.
+  select_window_->SetToolTipColumn(DomainConvertPDF::kColumnFileName, DomainConvertPDF::kColumnSourcePath);
 }
 
 void MainFrameRAZ2ODAVO::ConnectObservers() {
@@ -313,8 +316,11 @@ std::vector<MainFrameRAZ2ODAVO::GuideItem> MainFrameRAZ2ODAVO::LayOutGuide() con
 }
 
 void MainFrameRAZ2ODAVO::DrawGuide(wxPaintEvent&) {
-  wxBufferedPaintDC dc(select_window_);
+  // The toolkit buffers the paint itself and limits it to what changed:
+  // while the list shows, every repainted cell paints the pane under it too.
+  wxAutoBufferedPaintDC dc(select_window_);
   if (const wxBitmap* background = select_window_->GetBackground()) dc.DrawBitmap(*background, 0, 0, false);
+  if (select_window_->GetGrid()->IsShown()) return;
   dc.SetTextForeground(FaceStyle::Colour("/face/selectwidow/guide/text-colour"));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   for (const GuideItem& item : LayOutGuide()) {
@@ -359,9 +365,7 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
       break;
     case NOTIFY_CONVERT_ENDED:
       NoteRunEnd(static_cast<const DomainRunSummary*>(payload));
-      [[fallthrough]];
-    case NOTIFY_LOAD_FINISHED:
-      // A close asked during the work ends the program now that it is over
+      // A close asked during a run ends the program now that it is over
       // (after the list has handled the same notification).
       if (IsClosing()) CallAfter([this] { Close(true); });
       break;
@@ -393,17 +397,24 @@ void MainFrameRAZ2ODAVO::OpenSourceFolder() {
 
 void MainFrameRAZ2ODAVO::CheckSelectedPageEdit(FileCellInfo& change) {
   if (change.GetColumn() != DomainConvertPDF::kColumnSelectedPage) return;
-  wxString text = change.GetText();
-  const wxString normalised = NormalizePageRange(text);
-  const int total = LeadingNumber(change.GetRowTexts().GetCount() > DomainConvertPDF::kColumnTotalPages
-                                      ? change.GetRowTexts()[DomainConvertPDF::kColumnTotalPages]
-                                      : wxString());
-  if (!normalised.empty() && CheckPageRange(normalised, total)) {
-    change.SetText(normalised);
-    return;
-  }
-  MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10"));
-  change.SetAllow(false);
+  const wxString pages = ReadRangeForRow(change.GetText(), change.GetRowTexts());
+  if (pages.empty())
+    change.SetAllow(false);
+  else
+    change.SetText(pages);
+}
+
+wxString MainFrameRAZ2ODAVO::ReadRangeForRow(const wxString& typed, const wxArrayString& row_texts) {
+  auto text_at = [&row_texts](size_t column) {
+    return column < row_texts.GetCount() ? row_texts[column] : wxString();
+  };
+  const int total = LeadingNumber(text_at(DomainConvertPDF::kColumnTotalPages));
+  const wxString pages = ReadTypedPageRange(typed);
+  if (!pages.empty() && CheckPageRange(pages, total)) return pages;
+  MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\n" +
+                      text_at(DomainConvertPDF::kColumnFileName) + "\n" +
+                      wxString::Format(_("Total pages: %d"), total));
+  return wxString();
 }
 
 std::vector<int> MainFrameRAZ2ODAVO::SelectedRowsForRange() {
@@ -428,17 +439,10 @@ void MainFrameRAZ2ODAVO::ApplyCurrentPage(int page) {
 }
 
 void MainFrameRAZ2ODAVO::ApplyRangeText(const wxString& text) {
+  // One message per refused row, naming its file; the others still change.
   for (int row : SelectedRowsForRange()) {
-    const int total = LeadingNumber(select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
-    wxString typed = text;
-    const wxString normalised = NormalizePageRange(typed);
-    if (!normalised.empty() && CheckPageRange(normalised, total)) {
-      select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, normalised);
-      continue;
-    }
-    // One message per refused row, naming its file; the others still change.
-    MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\n" +
-                        select_window_->GetCellValue(row, DomainConvertPDF::kColumnFileName));
+    const wxString pages = ReadRangeForRow(text, select_window_->GetRowTexts(row));
+    if (!pages.empty()) select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, pages);
   }
 }
 
@@ -486,9 +490,10 @@ void MainFrameRAZ2ODAVO::ReportProblem(const wxString& text) {
 }
 
 bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {
-  // A page still being drawn for the preview is not worth waiting for.
+  // A page still being drawn for the preview, and files still being read
+  // into the list, are not worth waiting for.
   preview_window_->StopRendering();
-  if (!select_window_->IsBusy()) return true;
+  if (!select_window_->IsConverting()) return true;
   select_window_->StopConversion();
   return false;
 }

@@ -36,6 +36,11 @@ const wxColour SelectWindow::kProgressColour(252, 156, 0);
 namespace {
 
 constexpr int kProgressPollMs = 100;
+// Least time between two repaints of progress.
+constexpr int kProgressRepaintMs = 50;
+// The row number column: its narrowest width, and the room around a number.
+constexpr int kRowLabelWidth = 20;
+constexpr int kRowLabelPadding = 8;
 // Room around a column title, and what a vertical scroll bar takes.
 constexpr int kTitlePadding = 10;
 constexpr int kScrollBarRoom = 14;
@@ -53,10 +58,11 @@ ZqGridCellRenderer* StatusRendererOf(wxGrid* grid, int row, int column) {
 
 }  // namespace
 
-SelectWindow::SelectWindow() : timer_(this, kTimerId) {}
+SelectWindow::SelectWindow() : timer_(this, kTimerId), repaint_timer_(this, kRepaintTimerId) {}
 
 SelectWindow::~SelectWindow() {
   timer_.Stop();
+  repaint_timer_.Stop();
   // The driver's destructor stops a run and waits for its workers; none of
   // their events can reach this window any more.
   if (driver_) driver_->DetachOwner();
@@ -76,6 +82,7 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   Bind(wxEVT_GRID_COL_SIZE, &SelectWindow::OnColumnResized, this, kGridId);
   Bind(wxEVT_MENU, &SelectWindow::OnMenuCommand, this, kAddFilesId, kConvertSelectedId);
   Bind(wxEVT_TIMER, &SelectWindow::OnTimer, this, kTimerId);
+  Bind(wxEVT_TIMER, &SelectWindow::OnRepaintTimer, this, kRepaintTimerId);
 
   BindListInput();
   grid_->Bind(wxEVT_GRID_CELL_CHANGING, &SelectWindow::OnCellChanging, this);
@@ -92,7 +99,7 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
 void SelectWindow::StyleGrid(XyGrid* grid) {
   grid->CreateGrid(0, 0);
   grid->SetColLabelSize(20);
-  grid->SetRowLabelSize(20);
+  grid->SetRowLabelSize(kRowLabelWidth);
   grid->SetScrollLineX(1);
   grid->SetLabelFont(grid->GetDefaultCellFont());
   grid->SetSelectionMode(wxGrid::wxGridSelectRows);
@@ -146,6 +153,25 @@ void SelectWindow::AddColumn(const wxString& title, int width, int kind, bool hi
   // A file name keeps its start and its extension when shortened.
   if (column == 0) attr->SetFitMode(wxGridFitMode::Ellipsize(wxELLIPSIZE_MIDDLE));
   grid_->SetColAttr(column, attr);
+}
+
+void SelectWindow::SetToolTipColumn(int column, int tip_column) {
+  tool_tip_column_ = column;
+  tool_tip_text_column_ = tip_column;
+}
+
+void SelectWindow::FitRowLabels() {
+  int digits = 1;
+  for (int rows = grid_->GetNumberRows(); rows >= 10; rows /= 10) ++digits;
+  if (digits == row_label_digits_) return;
+  row_label_digits_ = digits;
+  wxClientDC dc(grid_->GetGridRowLabelWindow());
+  dc.SetFont(grid_->GetLabelFont());
+  int widest = 0;
+  for (char digit = '0'; digit <= '9'; ++digit) widest = std::max(widest, dc.GetTextExtent(wxString(digit, digits)).x);
+  grid_->SetRowLabelSize(std::max(kRowLabelWidth, widest + kRowLabelPadding));
+  // The file name column gives up the room, or takes it back.
+  FitColumnsToTitles();
 }
 
 void SelectWindow::SetColumnTitle(int column, const wxString& title) {
@@ -258,6 +284,7 @@ void SelectWindow::Update(CjxSubject* subject, void*) {
 void SelectWindow::AddRow(const wxArrayString& texts) {
   grid_->AppendRows(1);
   const int row = grid_->GetNumberRows() - 1;
+  FitRowLabels();
   const size_t columns = std::min(texts.GetCount(), column_kinds_.size());
   for (size_t i = 0; i < columns; ++i) {
     const int column = static_cast<int>(i);
@@ -450,6 +477,7 @@ void SelectWindow::SendProblemReport(wxString text) {
 }
 
 wxString SelectWindow::CellToolTip(int row, int column) {
+  if (column == tool_tip_column_ && tool_tip_column_ >= 0) return GetCellValue(row, tool_tip_text_column_);
   if (column < 0 || column >= static_cast<int>(column_kinds_.size()) || column_kinds_[column] != kStatus)
     return wxString();
   ZqGridCellRenderer* renderer = StatusRendererOf(grid_, row, column);
@@ -475,6 +503,7 @@ void SelectWindow::DeleteSelected() {
     grid_->DeleteRows(row, 1);
   }
   grid_->EndBatch();
+  FitRowLabels();
   grid_->ClearSelection();
   grid_->Refresh();
 }
@@ -483,6 +512,7 @@ void SelectWindow::ClearAll() {
   if (grid_->GetNumberRows() == 0) return;
   if (!MessageUtil::Confirm(_("Are you sure you want to clear all the items from the list?"))) return;
   grid_->DeleteRows(0, grid_->GetNumberRows());
+  FitRowLabels();
   grid_->Hide();
   // The guide comes back in the pane under the grid.
   Refresh();
@@ -613,6 +643,7 @@ void SelectWindow::ConvertRows(const std::vector<int>& rows) {
   // An edit still open in a cell belongs to this run.
   if (grid_->IsCellEditControlEnabled()) grid_->SaveEditControlValue();
   std::unique_ptr<DomainConvertJob> job = BuildJob(rows);
+  for (int row : rows) ShowWaiting(row);
   converting_ = true;
   run_summary_ = DomainRunSummary();
   Send(NOTIFY_CONVERT_STARTING);
@@ -674,7 +705,9 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
       renderer->SetColour(kProgressColour);
       renderer->SetPercent(event.GetPercent());
       renderer->SetText(wxString::Format("%d%%", event.GetPercent()));
-      break;
+      renderer->DecRef();
+      RepaintProgress(row, column);
+      return;
     case DhGridCellRenderCommandEvent::kStopped:
       renderer->SetColour(kProgressColour);
       renderer->SetMessage(wxTRANSLATE("Stop"));
@@ -693,11 +726,50 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
       break;
   }
   renderer->DecRef();
+  cells_to_repaint_.erase({row, column});
   grid_->RefreshCell(row, column);
+}
+
+void SelectWindow::RepaintProgress(int row, int column) {
+  if (repaint_timer_.IsRunning()) {
+    cells_to_repaint_.insert({row, column});
+    return;
+  }
+  grid_->RefreshCell(row, column);
+  repaint_timer_.StartOnce(kProgressRepaintMs);
+}
+
+void SelectWindow::OnRepaintTimer(wxTimerEvent&) {
+  if (cells_to_repaint_.empty()) return;
+  RepaintWaitingCells();
+  // Progress that comes meanwhile waits for the next batch.
+  repaint_timer_.StartOnce(kProgressRepaintMs);
+}
+
+void SelectWindow::RepaintWaitingCells() {
+  for (const auto& cell : cells_to_repaint_) grid_->RefreshCell(cell.first, cell.second);
+  cells_to_repaint_.clear();
+}
+
+void SelectWindow::ShowWaiting(int row) {
+  if (row < 0 || row >= grid_->GetNumberRows()) return;
+  for (size_t column = 0; column < column_kinds_.size(); ++column) {
+    if (column_kinds_[column] != kStatus) continue;
+    ZqGridCellRenderer* renderer = StatusRendererOf(grid_, row, static_cast<int>(column));
+    if (renderer == nullptr) continue;
+    // As a row that was never converted: no bar, no colour.
+    renderer->SetColour(wxColour());
+    renderer->SetPercent(0);
+    renderer->SetMessage(wxTRANSLATE("Not Converted"));
+    renderer->DecRef();
+    grid_->RefreshCell(row, static_cast<int>(column));
+  }
 }
 
 void SelectWindow::OnConvertFinished(wxCommandEvent& event) {
   timer_.Stop();
+  repaint_timer_.Stop();
+  RepaintWaitingCells();
   converting_ = false;
   run_summary_.converted = event.GetInt();
   run_summary_.log_error = static_cast<int>(event.GetExtraLong());

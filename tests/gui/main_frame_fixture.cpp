@@ -11,6 +11,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -223,6 +224,20 @@ bool MainFrameTest::RightClickOpensMenu(int row) {
   dialogtest::Settle(500);
   list_->Unbind(wxEVT_MENU_OPEN, on_open);
   return opened;
+}
+
+bool MainFrameTest::EditCell(int row, int column, const std::string& text) {
+  XyGrid* grid = list_->GetGrid();
+  grid->SetGridCursor(row, column);
+  if (!grid->CanEnableCellControl()) return false;
+  grid->EnableCellEditControl();
+  wxGridCellEditor* editor = grid->GetCellEditor(row, column);
+  auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+  editor->DecRef();
+  if (field == nullptr) return false;
+  field->ChangeValue(wxString::FromUTF8(text));
+  grid->DisableCellEditControl();
+  return true;
 }
 
 void MainFrameTest::PressKeyInList(int key_code, int modifiers) {

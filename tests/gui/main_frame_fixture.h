@@ -117,6 +117,10 @@ class MainFrameTest : public testing::Test {
   void ClickCell(int row, int column, bool with_ctrl = false);
   // A right click on a cell; true when it opened a menu (closed again).
   bool RightClickOpensMenu(int row);
+  // Opens the cell's editor, puts `text` in it and closes it again, as
+  // typing there and leaving the cell would; false when the cell has no
+  // text editor.
+  bool EditCell(int row, int column, const std::string& text);
   // Presses a key with the focus in the list.
   void PressKeyInList(int key_code, int modifiers = 0);
   // The run log's lines after `offset` bytes, without their time stamps.

@@ -282,29 +282,20 @@ TEST_F(MainFrameTest, ClicksNotifyTheRowAndCtrlClickDeselectsQuietly) {
 
 TEST_F(MainFrameTest, SelectedPageEditsAreCheckedAgainstThePageCount) {
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "twelve.pdf", 12)}));
-  const std::string invalid = "Invalid format or out of range!\nfor example: 1,3,4,5-10";
+  const std::string invalid = "Invalid format or out of range!\nfor example: 1,3,4,5-10\ntwelve.pdf\nTotal pages: 12";
   struct Case {
     const char* typed;
     const char* stored;
     bool refused;
   };
   const Case cases[] = {{"3-1", "1-12", true},   {"0", "1-12", true},    {"13", "1-12", true},
-                        {" 1-3", "1-3", false},  {"1-3x", "1-3", false}, {"2,5-7,12", "2,5-7,12", false}};
+                        {" 1-3", "1-3", false},  {"1-3x", "1-12", true}, {"2,5-7,12", "2,5-7,12", false}};
   XyGrid* grid = list_->GetGrid();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     list_->SetCellValue(0, 4, "1-12");
     dialogs_.Clear();
-    grid->SetGridCursor(0, 4);
-    ASSERT_TRUE(grid->CanEnableCellControl());
-    grid->EnableCellEditControl();
-    wxGridCellEditor* editor = grid->GetCellEditor(0, 4);
-    auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-    editor->DecRef();
-    ASSERT_NE(field, nullptr);
-    field->ChangeValue(wxString::FromUTF8(c.typed));
-    grid->DisableCellEditControl();
-    dialogtest::Settle(50);
+    ASSERT_TRUE(EditCell(0, 4, c.typed));
     EXPECT_EQ(list_->GetCellValue(0, 4).utf8_string(), c.stored);
     EXPECT_EQ(dialogs_.Messages(), c.refused ? std::vector<std::string>{invalid} : std::vector<std::string>{});
   }
