@@ -9,7 +9,6 @@
 
 #include "common/app_util.h"
 #include "common/image_util.h"
-#include "common/string_util.h"
 #include "domain/domain_convert_pdf.h"
 #include "domain/domain_convert_raz2odavo.h"
 #include "domain/domain_option_values.h"
@@ -27,6 +26,7 @@
 #include "window/output_window.h"
 #include "window/preference_dialog.h"
 #include "window/preview_window.h"
+#include "window/report_util.h"
 #include "window/run_end_notice.h"
 #include "window/select_window.h"
 #include "window/zq_page_range_window.h"
@@ -95,6 +95,9 @@ bool MainFrameRAZ2ODAVO::Create(wxWindowID id, const wxString& title) {
   select_window_->Bind(wxEVT_PAINT, &MainFrameRAZ2ODAVO::DrawGuide, this);
   SetUpShortcuts();
   keyboard_.Attach(this);
+  // Once the window is there: a settings file that could not be read or
+  // cannot be saved is told about.
+  CallAfter([] { ReportUtil::TellSettingsProblems(); });
   return true;
 }
 
@@ -346,6 +349,9 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
     case NOTIFY_CELL_CHANGING:
       CheckSelectedPageEdit(*static_cast<FileCellInfo*>(payload));
       break;
+    case NOTIFY_PROBLEM_REPORT:
+      ReportProblem(*static_cast<wxString*>(payload));
+      break;
     case NOTIFY_PREFERENCES:
       ShowPreferences();
       break;
@@ -390,7 +396,7 @@ void MainFrameRAZ2ODAVO::OpenSourceFolder() {
     MessageUtil::Inform(_("No item selected!"));
     return;
   }
-  StringUtil::ExploreFolder(select_window_->GetCellValue(rows.front(), DomainConvertPDF::kColumnSourceDir));
+  ReportUtil::OpenFolder(select_window_->GetCellValue(rows.front(), DomainConvertPDF::kColumnSourceDir));
 }
 
 void MainFrameRAZ2ODAVO::CheckSelectedPageEdit(FileCellInfo& change) {
@@ -445,21 +451,18 @@ void MainFrameRAZ2ODAVO::ApplyRangeText(const wxString& text) {
 }
 
 void MainFrameRAZ2ODAVO::OnFileLoaded(FileRowInfo& row) {
-  const int state = row.GetState();
+  // A file with a problem stays out of the list; the list names it, with
+  // its reason, in the one message that ends the load.  A protected file
+  // is in if its password is given.
   row.SetAdd(false);
-  if (state == FileRowInfo::kNeedsPassword) {
-    AskForPassword(row);
-    return;
-  }
-  // Only files that cannot be opened are worth a word; an empty file is
-  // left out quietly.
-  if (state == 2 || state == 3) MessageUtil::Inform(_("Fail to open file\n") + row.GetPath());
+  if (row.GetState() == FileRowInfo::kNeedsPassword && !IsClosing()) AskForPassword(row);
 }
 
 void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
   auto* driver = dynamic_cast<DomainConvertPDF*>(select_window_->GetDriver());
   const wxString name = wxFileName(row.GetPath()).GetFullName();
   const wxString question = wxString::Format(_("\"%s\" is protected by a password.\nPassword:"), name);
+  row.SetProblem(FileRowInfo::kNoPassword);
   for (int attempt = 1; driver != nullptr && attempt <= kPasswordAttempts; ++attempt) {
     const wxString message =
         attempt == 1 ? question
@@ -467,16 +470,27 @@ void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
                            "\n" + question;
     wxPasswordEntryDialog dialog(this, message, AppUtil::GetProductName());
     StockButtonLabels::Translate(&dialog);
-    if (dialog.ShowModal() != wxID_OK) break;
+    if (dialog.ShowModal() != wxID_OK) return;
     const int pages = driver->CheckPassword(row.GetPath(), dialog.GetValue());
     if (pages > 0) {
       DomainConvertPDF::AcceptPassword(row, pages, dialog.GetValue());
       return;
     }
+    row.SetProblem(FileRowInfo::kWrongPassword);
     // A file that will not open at all is not a question of the password.
-    if (pages != -PDF_ERR_PASSWORD) break;
+    if (pages != -PDF_ERR_PASSWORD) {
+      row.SetProblem(pages == -PDF_ERR_NOT_PDF    ? FileRowInfo::kNotPdf
+                     : pages == -PDF_ERR_DAMAGED  ? FileRowInfo::kDamaged
+                     : pages == -PDF_ERR_NO_FILE  ? FileRowInfo::kCannotRead
+                                                  : FileRowInfo::kInternalFailure);
+      return;
+    }
   }
-  MessageUtil::Inform(_("Fail to open file\n") + row.GetPath());
+}
+
+void MainFrameRAZ2ODAVO::ReportProblem(const wxString& text) {
+  // Not while the window closes: it would hold the closing up.
+  if (!IsClosing()) MessageUtil::Inform(text);
 }
 
 bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {

@@ -123,7 +123,9 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   wxString ReadRangeForRow(const wxString& typed, const wxArrayString& row_texts);
   // Asks for a protected file's password; the row joins the list with it
   // when one of the tries opens the file.
+  // Asks up to three times; a file left out gets the reason as its problem.
   void AskForPassword(FileRowInfo& row);
+  void ReportProblem(const wxString& text);
   // The page range pane's choices applied to the selected rows.
   std::vector<int> SelectedRowsForRange();
   void ApplyAllPages();

@@ -10,13 +10,13 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
-#include <wx/tooltip.h>
 
 #include "common/app_util.h"
 #include "domain/dh_grid_cell_render_command_event.h"
 #include "domain/domain_config.h"
 #include "domain/domain_convert.h"
 #include "domain/domain_events.h"
+#include "domain/domain_failure_words.h"
 #include "domain/domain_option_values.h"
 #include "domain/domain_source_types.h"
 #include "domain/file_cell_info.h"
@@ -28,6 +28,7 @@
 #include "window/base/zq_grid_cell_choice_renderer.h"
 #include "window/base/zq_grid_cell_renderer.h"
 #include "window/dnd_file.h"
+#include "window/report_util.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindow, ZqPieceWindow);
 
@@ -92,7 +93,7 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   // Keys reach the grid itself whether the focus came by Tab (the grid) or
   // by a click (its cell area, which hands its keys to the grid).
   grid_->Bind(wxEVT_KEY_DOWN, &SelectWindow::OnGridTab, this);
-  grid_->GetGridWindow()->Bind(wxEVT_MOTION, &SelectWindow::OnGridMotion, this);
+  grid_->SetCellToolTipSource([this](int row, int column) { return CellToolTip(row, column); });
 
   // The empty list shows the guide instead.
   grid_->Hide();
@@ -162,21 +163,6 @@ void SelectWindow::AddColumn(const wxString& title, int width, int kind, bool hi
 void SelectWindow::SetToolTipColumn(int column, int tip_column) {
   tool_tip_column_ = column;
   tool_tip_text_column_ = tip_column;
-}
-
-void SelectWindow::OnGridMotion(wxMouseEvent& event) {
-  event.Skip();
-  if (tool_tip_column_ < 0) return;
-  const wxGridCellCoords cell = grid_->XYToCell(grid_->CalcUnscrolledPosition(event.GetPosition()));
-  const wxString tip =
-      cell.GetCol() == tool_tip_column_ ? GetCellValue(cell.GetRow(), tool_tip_text_column_) : wxString();
-  wxWindow* cells = grid_->GetGridWindow();
-  const wxString shown = cells->GetToolTip() != nullptr ? cells->GetToolTip()->GetTip() : wxString();
-  if (tip == shown) return;
-  if (tip.empty())
-    cells->UnsetToolTip();
-  else
-    cells->SetToolTip(tip);
 }
 
 void SelectWindow::FitRowLabels() {
@@ -375,18 +361,14 @@ void SelectWindow::AddFiles() {
 }
 
 void SelectWindow::AddChosenFiles(const wxArrayString& paths) {
-  wxString accepted;
-  wxString refused;
+  // Files of other types go too: the loader refuses them by their name,
+  // and they are named with the load's other problems.
+  wxString names;
   for (wxString path : paths) {
-    if (driver_->IsSupportedExtension(DomainSourceTypes::ExtensionOf(path))) {
-      path.Replace("\\", "/");
-      accepted += path + "|";
-    } else {
-      refused += wxFileName(path).GetFullName() + "\n";
-    }
+    path.Replace("\\", "/");
+    names += path + "|";
   }
-  if (!refused.empty()) MessageUtil::Inform(_("Fail to open file\n") + refused);
-  if (!accepted.empty()) StartLoading(accepted);
+  if (!names.empty()) StartLoading(names);
 }
 
 void SelectWindow::AddFolder() {
@@ -403,29 +385,25 @@ void SelectWindow::LoadFolder(const wxString& folder) {
 
 bool SelectWindow::AddDroppedNames(const wxArrayString& names) {
   int count = 0;
-  wxString accepted;
+  wxString load;
   for (wxString name : names) {
     if (wxFileName::DirExists(name)) {
       const wxArrayString found = driver_->ListFolderFiles(name);
-      for (const wxString& file : found) accepted += file + "|";
+      for (const wxString& file : found) load += file + "|";
       count += static_cast<int>(found.GetCount());
+      // A folder without a file to add is named in the load's message.
+      if (found.IsEmpty()) load += name + "|";
       continue;
     }
     name.Replace("\\", "/");
     ++count;
-    if (driver_->IsSupportedExtension(DomainSourceTypes::ExtensionOf(name))) {
-      accepted += name + "|";
-    } else {
-      MessageUtil::Inform(_("Fail to open file  \n ") + name);
-    }
+    load += name + "|";
   }
   if (count == 0) {
     MessageUtil::Inform(_("No ") + TranslatedFilterDescription() + _(" Files Added !"));
     return false;
   }
-  // Only refused files: each was named already, and a load of nothing
-  // would hide the guide behind an empty list.
-  if (!accepted.empty()) StartLoading(accepted);
+  StartLoading(load);
   return true;
 }
 
@@ -460,25 +438,28 @@ void SelectWindow::OnFilesLoaded(wxCommandEvent& event) {
 }
 
 void SelectWindow::AddLoadedFiles(FileRowArray& rows) {
-  grid_->Show();
   grid_->BeginBatch();
-  std::vector<FileRowInfo*> protected_rows;
-  bool added = false;
+  std::vector<size_t> protected_rows;
+  std::vector<bool> added(rows.GetCount(), false);
   for (size_t i = 0; i < rows.GetCount(); ++i) {
-    FileRowInfo& row = rows[i];
     // Files that ask for a password wait until the others are in the list.
-    if (row.GetState() == FileRowInfo::kNeedsPassword)
-      protected_rows.push_back(&row);
+    if (rows[i].GetState() == FileRowInfo::kNeedsPassword)
+      protected_rows.push_back(i);
     else
-      added = AddLoadedRow(row) || added;
+      added[i] = AddLoadedRow(rows[i]);
   }
   grid_->EndBatch();
-  if (added) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
+  if (grid_->GetNumberRows() > 0) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
   grid_->Refresh();
-  for (FileRowInfo* row : protected_rows)
-    if (AddLoadedRow(*row)) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
-  // A load whose files were all refused leaves the guide.
-  ShowGuideWhenEmpty();
+  for (size_t i : protected_rows) {
+    added[i] = AddLoadedRow(rows[i]);
+    if (added[i]) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
+  }
+  // One message for the whole load, the files in the order they came.
+  std::vector<const FileRowInfo*> refused;
+  for (size_t i = 0; i < rows.GetCount(); ++i)
+    if (!added[i]) refused.push_back(&rows[i]);
+  SendProblemReport(ReportUtil::RefusedFiles(refused));
   // The keyboard works on the list at once (Delete, Ctrl+A, arrows).
   if (grid_->IsShown()) grid_->SetFocus();
 }
@@ -493,13 +474,30 @@ void SelectWindow::ShowGuideWhenEmpty() {
 
 bool SelectWindow::AddLoadedRow(FileRowInfo& row) {
   if (row.GetState() != FileRowInfo::kReady) {
-    // The frame decides about a file with a problem (and may say why or
-    // ask for its password).
+    // The frame decides about a file with a problem (and may ask for its
+    // password).
     Send(NOTIFY_FILE_LOADED, &row);
     if (!row.GetAdd()) return false;
   }
+  // The grid covers the guide once the list has a row.
+  if (!grid_->IsShown()) grid_->Show();
   AddRow(row.GetTexts());
   return true;
+}
+
+void SelectWindow::SendProblemReport(wxString text) {
+  if (!text.empty()) Send(NOTIFY_PROBLEM_REPORT, &text);
+}
+
+wxString SelectWindow::CellToolTip(int row, int column) {
+  if (column == tool_tip_column_ && tool_tip_column_ >= 0) return GetCellValue(row, tool_tip_text_column_);
+  if (column < 0 || column >= static_cast<int>(column_kinds_.size()) || column_kinds_[column] != kStatus)
+    return wxString();
+  ZqGridCellRenderer* renderer = StatusRendererOf(grid_, row, column);
+  if (renderer == nullptr) return wxString();
+  const wxString tip = renderer->GetToolTipText();
+  renderer->DecRef();
+  return tip;
 }
 
 void SelectWindow::DeleteSelected() {
@@ -748,10 +746,15 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
       renderer->SetMessage(wxTRANSLATE("Stop"));
       run_summary_.stopped = true;
       break;
-    case DhGridCellRenderCommandEvent::kFailed:
+    case DhGridCellRenderCommandEvent::kFailed: {
       renderer->SetMessage(wxTRANSLATE("Failed"));
+      // The reason, in the language of the moment, whenever it is shown.
+      const DomainRowFailure failure = event.GetFailure();
+      renderer->SetToolTipSource([failure] { return DomainFailureWords::RowFailure(failure, DomainFailureWords::kInterface); });
       ++run_summary_.failed;
+      run_summary_.failures.push_back(failure);
       break;
+    }
     default:
       break;
   }
@@ -802,9 +805,14 @@ void SelectWindow::OnConvertFinished(wxCommandEvent& event) {
   RepaintWaitingCells();
   converting_ = false;
   run_summary_.converted = event.GetInt();
+  run_summary_.log_error = static_cast<int>(event.GetExtraLong());
+  run_summary_.log_file = event.GetString();
   Send(NOTIFY_CONVERT_ENDED, &run_summary_);
   Send(NOTIFY_CONVERT_UNLOCK);
   UnlockList();
+  // One message for the whole run: the rows that failed and a run log that
+  // could not be written.
+  SendProblemReport(ReportUtil::RunProblems(run_summary_));
 }
 
 void SelectWindow::LockList() {

@@ -99,6 +99,8 @@ class SelectWindow : public ZqPieceWindow {
   void StopConversion();
 
   // What the commands do once a dialog has answered, and what a drop does.
+  // Every file named is loaded or, with its reason, named in the one
+  // message that ends the load.
   void AddChosenFiles(const wxArrayString& paths);
   void LoadFolder(const wxString& folder);
   // Files and folders dropped on the list (or named when the program
@@ -143,13 +145,18 @@ class SelectWindow : public ZqPieceWindow {
   void AddLoadedFiles(FileRowArray& rows);
   // True when the row was added.
   bool AddLoadedRow(FileRowInfo& row);
+  // Hands a message on what went wrong to the observers (the frame shows
+  // it); nothing for an empty text.
+  void SendProblemReport(wxString text);
+  // The tool tip of a cell: the text of the tool tip column (the whole
+  // path of a file name) or, on a failed row's status cell, the reason.
+  wxString CellToolTip(int row, int column);
   // The button comes up after a press on an output type cell: the chooser
   // put there opens its list.
   void OnGridLeftUp(wxMouseEvent& event);
   void OnGridTab(wxKeyEvent& event);
   // The grid while it has rows, the guide under it otherwise.
   void ShowGuideWhenEmpty();
-  void OnGridMotion(wxMouseEvent& event);
   // Makes the row number column as wide as its longest number needs.
   void FitRowLabels();
   // A row about to be converted shows that it waits for the run.

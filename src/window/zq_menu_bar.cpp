@@ -156,6 +156,7 @@ void ZqMenuBar::Relabel() {
   DeleteMenus();
   BuildMenus();
   Refresh(false);
+  RelabelUpdateDialog();
 }
 
 void ZqMenuBar::EnableCommands(bool enable) {

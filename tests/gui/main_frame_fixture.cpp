@@ -103,10 +103,11 @@ std::vector<int> NotificationRecorder::RowsOf(int code) const {
 
 int NotificationRecorder::Count(int code) const { return static_cast<int>(RowsOf(code).size()); }
 
-OpenerStandIn::OpenerStandIn() {
+OpenerStandIn::OpenerStandIn(int exit_status) {
   const std::string bin = testsupport::MakeScratchDir("opener");
   record_ = bin + "/opened.txt";
-  testsupport::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_ + "'\n");
+  testsupport::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_ + "'\nexit " +
+                                                     std::to_string(exit_status) + "\n");
   chmod((bin + "/xdg-open").c_str(), 0755);
   old_path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", (bin + ":" + old_path_).c_str(), 1);
@@ -118,6 +119,13 @@ std::string OpenerStandIn::Opened() const {
   dialogtest::LoopUntil([this] { return !testsupport::ReadWholeFile(record_).empty(); }, 3000);
   return testsupport::ReadWholeFile(record_);
 }
+
+NoOpener::NoOpener() {
+  old_path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", testsupport::MakeScratchDir("empty-path").c_str(), 1);
+}
+
+NoOpener::~NoOpener() { setenv("PATH", old_path_.c_str(), 1); }
 
 void MainFrameTest::SetUp() {
   source_dir_ = testsupport::MakeScratchDir("sources");

@@ -75,16 +75,27 @@ class NotificationRecorder : public CjxObserver {
   std::vector<std::pair<int, int>> seen_;
 };
 
-// "xdg-open" on the PATH writes what it was asked to open into a file.
+// "xdg-open" on the PATH writes what it was asked to open into a file and
+// ends with `exit_status` (xdg-open's 3: nothing found to open it with).
 class OpenerStandIn {
  public:
-  OpenerStandIn();
+  explicit OpenerStandIn(int exit_status = 0);
   ~OpenerStandIn();
   // What was opened so far, waiting a moment for the launcher to run.
   std::string Opened() const;
 
  private:
   std::string record_;
+  std::string old_path_;
+};
+
+// No "xdg-open" at all: the PATH holds only an empty folder.
+class NoOpener {
+ public:
+  NoOpener();
+  ~NoOpener();
+
+ private:
   std::string old_path_;
 };
 

@@ -73,6 +73,8 @@ class DomainConversionRun {
 
   // Runs the conversion; returns a PdfServiceResult.
   int Run();
+  // After Run: errno behind a write or output folder failure, 0 if none.
+  int SystemError() const { return system_error_; }
 
   // The cancel entry: a set request stops every running conversion within a
   // page and makes new ones return PDF_ERR_CANCELLED until it is cleared.
@@ -117,13 +119,14 @@ class DomainConversionRun {
   // gives the image to write in `view`.
   int RenderForOutput(DomainPdfDocument* document, int page, size_t index, fz_cookie* cookie,
                       WorkerStorage* storage, DomainPixmapPtr* pixmap, DomainImageView* view, PageNote* note);
-  int WritePageFile(int page, const DomainImageView& view);
+  // These two give errno in `error` when writing failed.
+  int WritePageFile(int page, const DomainImageView& view, int* error);
   // Adds the page to the multi-page TIFF or the joined image in its turn;
   // `view` is null for a page that could not be rendered (`result`).
-  int WriteInTurn(size_t index, const DomainImageView* view, int result);
+  int WriteInTurn(size_t index, const DomainImageView* view, int result, int* error);
   bool WaitForTurn(size_t index);
   void PassTurn();
-  void FinishPage(int page, int result, const PageNote& note);
+  void FinishPage(int page, int result, const PageNote& note, int error = 0);
   int ReportUntilDone();
   int CollectReportable(int* done, std::vector<PageNote>* notes);
   void TakeNote(int page, std::vector<PageNote>* notes);
@@ -158,6 +161,7 @@ class DomainConversionRun {
   std::condition_variable turn_changed_;
   int page_failure_;   // first failure of a single page (RENDER)
   int fatal_failure_;  // a failure that ends the run (WRITE, INTERNAL, ...)
+  int system_error_ = 0;  // errno behind fatal_failure_ (or a refused folder)
   int changes_;        // counts finished pages, to wake the reporting thread
   int changes_seen_;
   std::atomic<bool> stopping_;
