@@ -42,6 +42,7 @@ const char* const kProxyAddressEntry = "proxy-address";
 const char* const kProxyPortEntry = "proxy-port";
 const char* const kResolutionEntry = "output-resolution";
 const char* const kJpegQualityEntry = "jpeg-quality";
+const char* const kPageTimeoutEntry = "page-timeout";
 
 // An entry after the two positional ones, found by name; null when absent.
 wxXmlNode* FindNamedEntry(wxXmlNode* root, const wxString& name) {
@@ -78,6 +79,7 @@ void EnsurePositionalEntries(wxXmlNode* root) {
 void WriteOutputEntries(wxXmlNode* root) {
   SetNamedEntry(root, kResolutionEntry, wxString::Format("%d", DomainOutputSettings::GetResolution()));
   SetNamedEntry(root, kJpegQualityEntry, wxString::Format("%d", DomainOutputSettings::GetJpegQuality()));
+  SetNamedEntry(root, kPageTimeoutEntry, wxString::Format("%d", DomainOutputSettings::GetPageTimeout()));
 }
 
 void WriteProxyEntries(wxXmlNode* root, const ProxySettings& proxy) {
@@ -117,6 +119,7 @@ void DomainConfig::Load() {
   ProxySettings proxy;
   int resolution = 0;
   int jpeg_quality = 0;
+  int page_timeout = 0;
   if (!ParseSettings(path_, document) || CountElementChildren(document.GetRoot()) < 2) {
     // Missing, malformed or short: start over with the default file, whose
     // entries are empty.
@@ -134,8 +137,10 @@ void DomainConfig::Load() {
     // A missing or broken value means its default.
     resolution = DomainOutputSettings::ParseResolution(NamedEntryText(document.GetRoot(), kResolutionEntry));
     jpeg_quality = DomainOutputSettings::ParseJpegQuality(NamedEntryText(document.GetRoot(), kJpegQualityEntry));
+    page_timeout = DomainOutputSettings::ParsePageTimeout(NamedEntryText(document.GetRoot(), kPageTimeoutEntry));
   }
   DomainOutputSettings::Set(resolution, jpeg_quality);
+  DomainOutputSettings::SetPageTimeout(page_timeout);
   SetProxy(proxy);
   DomainOptionValues::Set(OPTION_SOURCE_DIR, source_dir_);
   DomainOptionValues::Set(OPTION_OUTPUT_DIR, output_dir_);

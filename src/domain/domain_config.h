@@ -3,7 +3,7 @@
 // type, address and port follow as further children found by name
 // (<proxy-type>, <proxy-address>, <proxy-port>), so files without them still
 // load and any other extra child keeps its place; so do the output
-// settings (<output-resolution>, <jpeg-quality>).  The proxy user name and
+// settings (<output-resolution>, <jpeg-quality>, <page-timeout>).  The proxy user name and
 // password live in memory only and never reach the file.
 #ifndef TARNLY_DOMAIN_DOMAIN_CONFIG_H
 #define TARNLY_DOMAIN_DOMAIN_CONFIG_H
@@ -47,6 +47,7 @@ class DomainConfig {
   bool StoreProxy(const ProxySettings& proxy);
   // Sets the output settings (option keys 10 and 11) and writes them into
   // the file at once.  False when the file could not be written.
+  // The page time budget (option key 12) is written with them.
   bool StoreOutputSettings(int resolution, int jpeg_quality);
 
   const wxString& GetPath() const { return path_; }

@@ -73,7 +73,8 @@ FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
   if (is_file && inspector != nullptr) {
     // The name's own bytes: a file name need not be UTF-8.
     const wxCharBuffer file_name = path.fn_str();
-    const int pages = inspector->page_count(inspector, file_name.data(), 0);
+    int damaged = 0;
+    const int pages = inspector->page_count_checked(inspector, file_name.data(), nullptr, &damaged);
     const PdfOpenResult opened = inspector->open_check(inspector, file_name.data());
     // A document without pages has nothing to convert or preview.
     if (pages == -PDF_ERR_PASSWORD) {
@@ -81,6 +82,7 @@ FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
     } else if (opened.readable != 0 && pages > 0) {
       total_pages = wxString::Format("%d", pages);
       selected_pages = wxString::Format("1-%d", pages);
+      if (damaged != 0) row.SetState(FileRowInfo::kDamagedPageTree);
     } else {
       row.SetState(FileRowInfo::kUnreadable);
     }

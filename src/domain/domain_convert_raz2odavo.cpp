@@ -54,17 +54,16 @@ int DomainConvertRAZ2ODAVO::ConvertRows(DomainTaskRecord& record) {
   imager.page_note = OnPageNote;
   imager.dpi = DomainOutputSettings::GetResolution();
   imager.jpeg_quality = DomainOutputSettings::GetJpegQuality();
+  imager.page_timeout = DomainOutputSettings::GetPageTimeout();
 
   int converted = 0;
   if (record.job) {
     for (const auto& entry : record.job->GetRows()) {
       const int result = ConvertRow(imager_ready ? &imager : nullptr, entry.first, entry.second, status_column);
       if (result == PDF_OK) ++converted;
-      if (DomainRunState::IsStopRequested()) {
-        // Rows after this one keep their status.
-        QueueCellRender(entry.first, status_column, DhGridCellRenderCommandEvent::kStopped, 0);
-        break;
-      }
+      // The row under way at a stop ended as it could (every page written,
+      // or stopped with its first pages); rows after it keep their status.
+      if (DomainRunState::IsStopRequested()) break;
     }
   }
 
@@ -88,6 +87,8 @@ int DomainConvertRAZ2ODAVO::ConvertRow(PdfService* imager, int row, const wxArra
 
   if (result == PDF_OK)
     QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kProgress, 100);
+  else if (result == PDF_ERR_CANCELLED && DomainRunState::IsStopRequested())
+    QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kStopped, 0);
   else
     QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kFailed, 0);
   LogEntry(source, out, result);

@@ -2,7 +2,8 @@
 // panes and the conversion share their current choices.
 //   1 output folder, 2 save next to the source ("1"/"0"),
 //   6 output type index for new rows, 9 status column index;
-//   10 resolution and 11 JPEG quality of conversions from the window;
+//   10 resolution, 11 JPEG quality and 12 page time budget (seconds) of
+//   conversions from the window;
 //   0 the source folder as loaded from the settings file.
 // Reading an absent key inserts it with empty text.  Guarded by a mutex:
 // worker threads read it while the interface thread may insert keys.
@@ -18,7 +19,8 @@ enum OptionKey {
   OPTION_OUTPUT_TYPE = 6,
   OPTION_STATUS_COLUMN = 9,
   OPTION_RESOLUTION = 10,   // dots per inch of conversions from the window
-  OPTION_JPEG_QUALITY = 11  // their JPEG quality
+  OPTION_JPEG_QUALITY = 11,  // their JPEG quality
+  OPTION_PAGE_TIMEOUT = 12   // the longest time one of their pages may take to draw
 };
 
 class DomainOptionValues {

@@ -26,3 +26,13 @@ void DomainOutputSettings::Set(int resolution, int jpeg_quality) {
   DomainOptionValues::SetInt(OPTION_RESOLUTION, resolution_ok ? resolution : kDefaultResolution);
   DomainOptionValues::SetInt(OPTION_JPEG_QUALITY, quality_ok ? jpeg_quality : kDefaultJpegQuality);
 }
+
+int DomainOutputSettings::GetPageTimeout() {
+  const int value = DomainOptionValues::GetInt(OPTION_PAGE_TIMEOUT);
+  return value >= kMinPageTimeout && value <= kMaxPageTimeout ? value : kDefaultPageTimeout;
+}
+
+void DomainOutputSettings::SetPageTimeout(int seconds) {
+  const bool ok = seconds >= kMinPageTimeout && seconds <= kMaxPageTimeout;
+  DomainOptionValues::SetInt(OPTION_PAGE_TIMEOUT, ok ? seconds : kDefaultPageTimeout);
+}

@@ -11,10 +11,11 @@
 
 class FileRowInfo : public wxObject {
  public:
-  // Row states found while loading.
   // Row states found while loading; a protected file waits for its
-  // password (which then also fills its page texts).
-  enum State { kReady = 0, kEmptyFile = 1, kUnreadable = 3, kNeedsPassword = 4 };
+  // password (which then also fills its page texts).  A file whose page
+  // tree claims more pages than it holds is readable: its row counts the
+  // pages it really holds, and the window says that it is damaged.
+  enum State { kReady = 0, kEmptyFile = 1, kUnreadable = 3, kNeedsPassword = 4, kDamagedPageTree = 5 };
 
   FileRowInfo() = default;
   explicit FileRowInfo(const wxString& path);

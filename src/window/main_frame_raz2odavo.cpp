@@ -253,7 +253,21 @@ void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {
   PrepareGuideIcons();
   SetColumnLabels(_("Output Type"));
   select_window_->RelabelStatusCells();
+  RelabelDamagedPageCounts();
   select_window_->Refresh(false);
+}
+
+wxString MainFrameRAZ2ODAVO::DamagedPageCountText(int pages) {
+  return wxString::Format(_("%d (damaged)"), pages);
+}
+
+void MainFrameRAZ2ODAVO::RelabelDamagedPageCounts() {
+  for (int row = 0; row < select_window_->GetRowCount(); ++row) {
+    const wxString text = select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages);
+    const int pages = LeadingNumber(text);
+    if (text != wxString::Format("%d", pages))
+      select_window_->SetCellValue(row, DomainConvertPDF::kColumnTotalPages, DamagedPageCountText(pages));
+  }
 }
 
 void MainFrameRAZ2ODAVO::PrepareGuideIcons() {
@@ -387,8 +401,8 @@ std::vector<int> MainFrameRAZ2ODAVO::SelectedRowsForRange() {
 
 void MainFrameRAZ2ODAVO::ApplyAllPages() {
   for (int row : SelectedRowsForRange()) {
-    select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage,
-                                 "1-" + select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
+    const int pages = LeadingNumber(select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
+    select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, wxString::Format("1-%d", pages));
   }
 }
 
@@ -418,6 +432,16 @@ void MainFrameRAZ2ODAVO::ApplyRangeText(const wxString& text) {
 void MainFrameRAZ2ODAVO::OnFileLoaded(FileRowInfo& row) {
   const int state = row.GetState();
   row.SetAdd(false);
+  if (state == FileRowInfo::kDamagedPageTree) {
+    // What it holds can still be converted; the count tells why it may be
+    // fewer pages than the document should have.
+    wxArrayString& texts = row.GetTexts();
+    if (texts.GetCount() > DomainConvertPDF::kColumnTotalPages) {
+      texts[DomainConvertPDF::kColumnTotalPages] = DamagedPageCountText(LeadingNumber(texts[DomainConvertPDF::kColumnTotalPages]));
+    }
+    row.SetAdd(true);
+    return;
+  }
   if (state == FileRowInfo::kNeedsPassword) {
     AskForPassword(row);
     return;

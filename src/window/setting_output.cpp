@@ -24,15 +24,18 @@ bool SettingOutput::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
                                      wxDefaultSize, 0, wxDefaultValidator, "output-resolution");
   quality_field_ = new wxTextCtrl(this, wxID_ANY, Number(DomainOutputSettings::GetJpegQuality()), wxDefaultPosition,
                                   wxDefaultSize, 0, wxDefaultValidator, "output-jpeg-quality");
+  timeout_field_ = new wxTextCtrl(this, wxID_ANY, Number(DomainOutputSettings::GetPageTimeout()), wxDefaultPosition,
+                                  wxDefaultSize, 0, wxDefaultValidator, "output-page-timeout");
 
-  const wxString labels[] = {_("Resolution (dpi):"), _("JPEG quality:")};
-  wxTextCtrl* const fields[] = {resolution_field_, quality_field_};
+  const wxString labels[] = {_("Resolution (dpi):"), _("JPEG quality:"), _("Time limit per page (s):")};
+  wxTextCtrl* const fields[] = {resolution_field_, quality_field_, timeout_field_};
   const wxString ranges[] = {
       wxString::Format(_("%d to %d"), DomainOutputSettings::kMinResolution, DomainOutputSettings::kMaxResolution),
-      wxString::Format(_("%d to %d"), DomainOutputSettings::kMinJpegQuality, DomainOutputSettings::kMaxJpegQuality)};
+      wxString::Format(_("%d to %d"), DomainOutputSettings::kMinJpegQuality, DomainOutputSettings::kMaxJpegQuality),
+      wxString::Format(_("%d to %d"), DomainOutputSettings::kMinPageTimeout, DomainOutputSettings::kMaxPageTimeout)};
   auto* grid = new wxGridBagSizer(4, 4);
   const int flags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
-  for (int row = 0; row < 2; ++row) {
+  for (int row = 0; row < static_cast<int>(WXSIZEOF(fields)); ++row) {
     grid->Add(new wxStaticText(this, wxID_ANY, labels[row]), wxGBPosition(row, 0), wxGBSpan(1, 1), flags, 10);
     grid->Add(fields[row], wxGBPosition(row, 1), wxGBSpan(1, 1), flags | wxEXPAND, 10);
     grid->Add(new wxStaticText(this, wxID_ANY, ranges[row]), wxGBPosition(row, 2), wxGBSpan(1, 1), flags, 10);
@@ -65,6 +68,7 @@ void SettingOutput::Update(CjxSubject* subject, void* payload) {
 bool SettingOutput::SaveOutput() {
   const int resolution = DomainOutputSettings::ParseResolution(resolution_field_->GetValue());
   const int quality = DomainOutputSettings::ParseJpegQuality(quality_field_->GetValue());
+  const int timeout = DomainOutputSettings::ParsePageTimeout(timeout_field_->GetValue());
   if (resolution < 0) {
     MessageUtil::Inform(wxString::Format(_("The resolution must be a whole number from %d to %d."),
                                          DomainOutputSettings::kMinResolution, DomainOutputSettings::kMaxResolution),
@@ -79,6 +83,15 @@ bool SettingOutput::SaveOutput() {
     quality_field_->SetFocus();
     return false;
   }
+  if (timeout < 0) {
+    MessageUtil::Inform(wxString::Format(_("The time limit per page must be a whole number of seconds from %d to %d."),
+                                         DomainOutputSettings::kMinPageTimeout, DomainOutputSettings::kMaxPageTimeout),
+                        this);
+    timeout_field_->SetFocus();
+    return false;
+  }
+  // Written into the settings file with the other two.
+  DomainOutputSettings::SetPageTimeout(timeout);
   if (DomainConfig* config = TheConfig())
     config->StoreOutputSettings(resolution, quality);
   else
@@ -89,4 +102,5 @@ bool SettingOutput::SaveOutput() {
 void SettingOutput::ResetOutput() {
   resolution_field_->ChangeValue(Number(DomainOutputSettings::kDefaultResolution));
   quality_field_->ChangeValue(Number(DomainOutputSettings::kDefaultJpegQuality));
+  timeout_field_->ChangeValue(Number(DomainOutputSettings::kDefaultPageTimeout));
 }

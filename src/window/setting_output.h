@@ -1,6 +1,7 @@
-// The output page of the preferences dialog: the resolution and the JPEG
-// quality of conversions made from the window.  Save stores them when both
-// are valid and refuses with a message otherwise; Reset shows the defaults.
+// The output page of the preferences dialog: the resolution, the JPEG
+// quality and the page time limit of conversions made from the window.
+// Save stores them when all are valid and refuses with a message
+// otherwise; Reset shows the defaults.
 #ifndef TARNLY_WINDOW_SETTING_OUTPUT_H
 #define TARNLY_WINDOW_SETTING_OUTPUT_H
 
@@ -22,7 +23,7 @@ class SettingOutput : public wxPanel, public CjxObserver {
   // refuse flag when one is invalid), NOTIFY_PREFS_RESET shows the defaults.
   void Update(CjxSubject* subject, void* payload) override;
 
-  // True when both fields hold allowed values, which are then stored;
+  // True when every field holds an allowed value, which are then stored;
   // otherwise says what is wrong and stores nothing.
   bool SaveOutput();
   void ResetOutput();
@@ -30,6 +31,7 @@ class SettingOutput : public wxPanel, public CjxObserver {
  private:
   wxTextCtrl* resolution_field_ = nullptr;
   wxTextCtrl* quality_field_ = nullptr;
+  wxTextCtrl* timeout_field_ = nullptr;
 };
 
 #endif

@@ -435,8 +435,9 @@ TEST_F(PdfServiceCli, LongSourceNamesStillConvert) {
   }
 }
 
-// A page that cannot be drawn, and one the page tree cannot give, are named;
-// every other page is written and the run fails.
+// A page that cannot be drawn is named, and so is a page tree that claims
+// more pages than it holds; every page there is gets written and the run
+// fails.
 TEST_F(PdfServiceCli, PagesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
   const std::string dir = testsupport::MakeScratchDir("cli-broken");
   ASSERT_TRUE(testsupport::MakePdfWithUnrenderablePage(dir + "/third.pdf", 4, 3));
@@ -447,7 +448,8 @@ TEST_F(PdfServiceCli, PagesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
     std::set<std::string> files;
   } cases[] = {
       {"third", "third.pdf: page 3 could not be rendered\n", {"third-1.png", "third-2.png", "third-4.png"}},
-      {"tree", "tree.pdf: page 3 could not be read: the page tree is damaged\n", {"tree-1.png", "tree-2.png"}},
+      {"tree", "tree.pdf: the page tree is damaged: it holds 2 pages, not the number it claims\n",
+       {"tree-1.png", "tree-2.png"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

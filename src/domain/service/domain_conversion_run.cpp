@@ -1,5 +1,7 @@
 #include "domain/service/domain_conversion_run.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,7 +29,19 @@ int DigitsOf(int number) {
 }
 
 // Failures of one page only: the other pages are still written.
-bool IsPageFailure(int result) { return result == PDF_ERR_RENDER || result == PDF_ERR_PAGE_TREE; }
+bool IsPageFailure(int result) {
+  return result == PDF_ERR_RENDER || result == PDF_ERR_PAGE_TREE || result == PDF_ERR_PAGE_MEMORY ||
+         result == PDF_ERR_PAGE_TIME;
+}
+
+int NoteFor(int result) {
+  switch (result) {
+    case PDF_ERR_PAGE_TREE: return PDF_NOTE_NOT_IN_PAGE_TREE;
+    case PDF_ERR_PAGE_MEMORY: return PDF_NOTE_MEMORY_BUDGET;
+    case PDF_ERR_PAGE_TIME: return PDF_NOTE_TIME_BUDGET;
+    default: return PDF_NOTE_NOT_RENDERED;
+  }
+}
 
 // Failures after which further pages cannot succeed either.
 bool EndsTheRun(int result) { return result != PDF_OK && !IsPageFailure(result) && result != PDF_ERR_CANCELLED; }
@@ -37,14 +51,20 @@ bool EndsTheRun(int result) { return result != PDF_OK && !IsPageFailure(result) 
 DomainConversionRun::DomainConversionRun(const DomainConversionRequest& request)
     : request_(request),
       page_count_(0),
+      memory_budget_(0),
       next_work_(0),
       page_failure_(PDF_OK),
       fatal_failure_(PDF_OK),
       changes_(0),
       changes_seen_(0),
-      stopping_(false) {}
+      stopping_(false),
+      cut_off_(false),
+      wanted_workers_(0) {
+  if (request_.page_timeout <= 0) request_.page_timeout = PDF_DEFAULT_PAGE_TIMEOUT;
+  if (request_.memory_budget_mb <= 0) request_.memory_budget_mb = PDF_DEFAULT_MEMORY_BUDGET_MB;
+}
 
-DomainConversionRun::~DomainConversionRun() { StopWorkers(); }
+DomainConversionRun::~DomainConversionRun() { EndWorkers(); }
 
 void DomainConversionRun::RequestStop(bool stop) { stop_requested_.store(stop); }
 
@@ -66,8 +86,12 @@ std::string DomainConversionRun::ImageFileName(const std::string& source_utf8, i
 int DomainConversionRun::Prepare() {
   encoder_ = DomainImageEncoder::ForFormat(request_.format, request_.jpeg_quality);
   if (!encoder_) return PDF_ERR_FORMAT;
-  DomainPdfContext context;
+  memory_budget_ = DomainPdfContext::MemoryBudgetFor(static_cast<size_t>(request_.memory_budget_mb) << 20,
+                                                     WorkerCount());
+  DomainPdfContext context(memory_budget_);
   if (context.Get() == nullptr) return PDF_ERR_INTERNAL;
+  // Nothing is under way yet: a stop ends the opening at once.
+  context.InterruptWhile(&stop_requested_);
   DomainPdfDocument document(context.Get());
   const int opened = document.Open(request_.source_utf8, request_.password);
   if (opened != PDF_OK) return opened;
@@ -94,8 +118,12 @@ int DomainConversionRun::Run() {
   const int prepared = Prepare();
   if (prepared != PDF_OK) return prepared;
   StartWorkers(WorkerCount());
-  const int result = ReportUntilDone();
-  StopWorkers();
+  int result = ReportUntilDone();
+  if (result == PDF_ERR_CANCELLED) {
+    result = EndAfterStop();
+  } else {
+    EndWorkers();
+  }
   CallRemainingPageNotes();
   if (result != PDF_OK) return result;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -109,74 +137,176 @@ int DomainConversionRun::WorkerCount() const {
   // has a bound, but one high enough that every core of a large machine
   // gets a worker.  Workers beyond the page count would have nothing to do.
   count = std::min(count, kMaxWorkers);
+  if (unique_pages_.empty()) return count;
   return std::max(1, std::min(count, static_cast<int>(unique_pages_.size())));
 }
 
 void DomainConversionRun::StartWorkers(int count) {
-  cookies_.assign(static_cast<size_t>(count), fz_cookie());
-  for (int i = 0; i < count; ++i) workers_.emplace_back(&DomainConversionRun::WorkerLoop, this, i);
+  std::lock_guard<std::mutex> lock(mutex_);
+  wanted_workers_ = count;
+  for (int i = 0; i < count; ++i) AddWorker();
 }
 
-void DomainConversionRun::StopWorkers() {
-  stopping_.store(true);
-  // MuPDF polls the cookie while it interprets a page.
-  for (fz_cookie& cookie : cookies_) cookie.abort = 1;
-  for (std::thread& worker : workers_) {
-    if (worker.joinable()) worker.join();
+void DomainConversionRun::AddWorker() {
+  slots_.emplace_back();
+  const int index = static_cast<int>(slots_.size()) - 1;
+  // Each worker keeps the run alive for as long as it runs.
+  std::shared_ptr<DomainConversionRun> self = shared_from_this();
+  workers_.emplace_back([self, index] { self->WorkerLoop(index); });
+}
+
+void DomainConversionRun::EndWorkers() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopping_ = true;
+  cut_off_ = true;
+  for (WorkerSlot& slot : slots_) {
+    // MuPDF polls the cookie while it interprets a page; the context fails
+    // every read and allocation from now on.
+    slot.cookie.abort = 1;
+    if (slot.context != nullptr) slot.context->Interrupt();
+  }
+  changed_.wait_for(lock, std::chrono::milliseconds(kCutOffWaitMs), [this] {
+    // Those given up on already are not waited for again.
+    return std::all_of(slots_.begin(), slots_.end(),
+                       [](const WorkerSlot& slot) { return slot.ended || slot.abandoned; });
+  });
+  lock.unlock();
+  for (size_t i = 0; i < workers_.size(); ++i) {
+    if (!workers_[i].joinable()) continue;
+    bool ended = false;
+    {
+      std::lock_guard<std::mutex> check(mutex_);
+      ended = slots_[i].ended;
+    }
+    // One still inside a step that cannot be interrupted ends on its own;
+    // it can no longer write (cut_off_).
+    if (ended) {
+      workers_[i].join();
+    } else {
+      workers_[i].detach();
+    }
   }
   workers_.clear();
 }
 
+int DomainConversionRun::EndAfterStop() {
+  using Clock = std::chrono::steady_clock;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    const Clock::time_point grace_end = Clock::now() + std::chrono::milliseconds(kStopGraceMs);
+    auto busy = [this] {
+      return std::any_of(slots_.begin(), slots_.end(), [](const WorkerSlot& slot) { return slot.page != 0; });
+    };
+    while (busy() && Clock::now() < grace_end) {
+      CutOffLatePages(Clock::now());
+      changed_.wait_until(lock, std::min(grace_end, Clock::now() + std::chrono::milliseconds(kPollMs)));
+    }
+  }
+  EndWorkers();
+  return KeepGapFreeStart() ? PDF_OK : PDF_ERR_CANCELLED;
+}
+
+bool DomainConversionRun::KeepGapFreeStart() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t first_open = 0;
+  while (first_open < unique_pages_.size() && states_[unique_pages_[first_open]] != kPending) ++first_open;
+  for (size_t i = first_open; i < unique_pages_.size(); ++i) {
+    const int page = unique_pages_[i];
+    if (states_[page] == kWritten) {
+      const std::string name = ImageFileName(request_.source_utf8, page, page_count_, encoder_->Extension());
+      ::unlink((request_.output_dir_utf8 + "/" + name).c_str());
+    }
+    states_[page] = kPending;
+    notes_[page].note = 0;
+  }
+  return first_open == unique_pages_.size();
+}
+
 void DomainConversionRun::WorkerLoop(int worker_index) {
+  WorkerSlot* slot = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slot = &slots_[worker_index];
+  }
   // Out of memory anywhere here must not end the thread (and the process):
   // the worker reports it as a failed page instead.
   try {
-    DomainPdfContext context;
+    DomainPdfContext context(memory_budget_);
+    struct Registration {
+      DomainConversionRun* run;
+      WorkerSlot* slot;
+      Registration(DomainConversionRun* r, WorkerSlot* s, DomainPdfContext* context) : run(r), slot(s) {
+        std::lock_guard<std::mutex> lock(run->mutex_);
+        slot->context = context;
+        if (run->cut_off_) context->Interrupt();
+      }
+      ~Registration() {
+        std::lock_guard<std::mutex> lock(run->mutex_);
+        slot->context = nullptr;
+      }
+    } registration(this, slot, &context);
     DomainPdfDocument document(context.Get());
-    const int opened = context.Get() == nullptr ? PDF_ERR_INTERNAL : document.Open(request_.source_utf8, request_.password);
-    if (opened != PDF_OK) {
+    const int opened =
+        context.Get() == nullptr ? PDF_ERR_INTERNAL : document.Open(request_.source_utf8, request_.password);
+    if (opened == PDF_OK) {
+      document.RenderInBgr(encoder_->WantsBgr());
+      ConvertPages(slot, &document);
+    } else if (opened != PDF_ERR_CANCELLED) {
       // The file changed or vanished since it was checked.
-      FinishPage(0, opened == PDF_ERR_CANCELLED ? PDF_ERR_INTERNAL : opened, PageNote{0, 0, 0});
-      return;
+      FinishPage(slot, 0, opened, PageNote{0, 0, 0});
     }
-    document.RenderInBgr(encoder_->WantsBgr());
-    ConvertPages(worker_index, &document);
   } catch (const std::exception&) {
-    FinishPage(0, PDF_ERR_INTERNAL, PageNote{0, 0, 0});
+    FinishPage(slot, 0, PDF_ERR_INTERNAL, PageNote{0, 0, 0});
   }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slot->ended = true;
+  }
+  changed_.notify_all();
 }
 
-void DomainConversionRun::ConvertPages(int worker_index, DomainPdfDocument* document) {
+void DomainConversionRun::ConvertPages(WorkerSlot* slot, DomainPdfDocument* document) {
   std::vector<unsigned char> storage;
   int page = 0;
-  while (TakeNextPage(&page)) {
+  while (TakeNextPage(slot, &page)) {
     int result = PDF_ERR_INTERNAL;
     PageNote note{page, 0, 0};
     // An exception must not end the thread (and the process); out of
     // memory while encoding ends the run instead.
     try {
-      result = ConvertPage(document, page, &cookies_[worker_index], &storage, &note);
+      result = ConvertPage(slot, document, page, &storage, &note);
     } catch (const std::exception&) {
       result = PDF_ERR_INTERNAL;
     }
-    FinishPage(page, result, note);
+    FinishPage(slot, page, result, note);
   }
 }
 
-bool DomainConversionRun::TakeNextPage(int* page) {
+bool DomainConversionRun::TakeNextPage(WorkerSlot* slot, int* page) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (stopping_.load() || next_work_ >= unique_pages_.size()) return false;
+  if (stopping_ || slot->abandoned || next_work_ >= unique_pages_.size()) return false;
   *page = unique_pages_[next_work_++];
+  slot->page = *page;
+  slot->started = std::chrono::steady_clock::now();
+  slot->drawing = true;
+  slot->timed_out = false;
+  slot->cookie.abort = 0;
+  if (slot->context != nullptr) {
+    slot->context->ClearInterrupt();
+    slot->context->ClearBudgetExceeded();
+  }
   return true;
 }
 
-int DomainConversionRun::ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie,
+int DomainConversionRun::ConvertPage(WorkerSlot* slot, DomainPdfDocument* document, int page,
                                      std::vector<unsigned char>* storage, PageNote* note) {
   DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{nullptr});
   double zoom_used = 0;
-  const int rendered = document->RenderPage(page - 1, request_.dpi / 72.0, cookie, &pixmap, storage, &zoom_used);
-  if (IsPageFailure(rendered)) {
-    note->note = rendered == PDF_ERR_PAGE_TREE ? PDF_NOTE_NOT_IN_PAGE_TREE : PDF_NOTE_NOT_RENDERED;
+  const int rendered = document->RenderPage(page - 1, request_.dpi / 72.0, &slot->cookie, &pixmap, storage, &zoom_used);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slot->drawing = false;
   }
   if (rendered != PDF_OK) return rendered;
   // The image records the resolution it really has, which the pixel cap
@@ -197,16 +327,30 @@ int DomainConversionRun::ConvertPage(DomainPdfDocument* document, int page, fz_c
   const std::string name = ImageFileName(request_.source_utf8, page, page_count_, encoder_->Extension());
   DomainAtomicOutputFile file(request_.output_dir_utf8 + "/" + name);
   if (!file.Create()) return PDF_ERR_WRITE;
-  if (!encoder_->Write(view, file.TempPath())) return PDF_ERR_WRITE;
-  // A stop that arrived while encoding wins: nothing new appears after it.
-  if (stopping_.load()) return PDF_ERR_CANCELLED;
+  const bool encoded = encoder_->Write(view, file.TempPath());
+  // A page cut off meanwhile never appears, however far it got.
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (cut_off_ || slot->abandoned) return PDF_ERR_CANCELLED;
+  if (!encoded) return PDF_ERR_WRITE;
   return file.Commit() ? PDF_OK : PDF_ERR_WRITE;
 }
 
-void DomainConversionRun::FinishPage(int page, int result, const PageNote& note) {
+void DomainConversionRun::FinishPage(WorkerSlot* slot, int page, int result, PageNote note) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (page > 0) {
+    // Its page was given up on already.
+    if (slot->abandoned) return;
+    slot->page = 0;
+    slot->drawing = false;
+    if (result == PDF_ERR_CANCELLED && slot->timed_out && !cut_off_) result = PDF_ERR_PAGE_TIME;
+    if (IsPageFailure(result)) {
+      note.note = NoteFor(result);
+      note.value = result == PDF_ERR_PAGE_TIME     ? request_.page_timeout
+                   : result == PDF_ERR_PAGE_MEMORY ? static_cast<int>(memory_budget_ >> 20)
+                                                   : 0;
+    }
+    // A page cut off by a stop is not done: it stays pending.
+    if (page > 0 && result != PDF_ERR_CANCELLED) {
       states_[page] = result == PDF_OK ? kWritten : kFailed;
       // A lowered resolution is news only for a page that was written.
       if (note.note != 0 && (result == PDF_OK || IsPageFailure(result))) notes_[page] = note;
@@ -215,7 +359,38 @@ void DomainConversionRun::FinishPage(int page, int result, const PageNote& note)
     if (EndsTheRun(result) && fatal_failure_ == PDF_OK) fatal_failure_ = result;
     ++changes_;
   }
-  changed_.notify_one();
+  changed_.notify_all();
+}
+
+void DomainConversionRun::CutOffLatePages(std::chrono::steady_clock::time_point now) {
+  const auto budget = std::chrono::seconds(request_.page_timeout);
+  int live = 0;
+  int stuck = 0;
+  for (WorkerSlot& slot : slots_) {
+    if (slot.page != 0 && slot.drawing && !slot.timed_out && now - slot.started >= budget) {
+      slot.timed_out = true;
+      slot.cut_at = now;
+      slot.cookie.abort = 1;
+      if (slot.context != nullptr) slot.context->Interrupt();
+    } else if (slot.page != 0 && slot.timed_out && now - slot.cut_at >= std::chrono::milliseconds(kCutOffWaitMs)) {
+      Abandon(&slot);
+    }
+    if (!slot.ended) ++(slot.abandoned ? stuck : live);
+  }
+  // Workers left behind count against the pool, so that a file of such
+  // pages cannot start one thread after another.
+  if (!stopping_ && live < wanted_workers_ && stuck <= wanted_workers_ && next_work_ < unique_pages_.size())
+    AddWorker();
+}
+
+void DomainConversionRun::Abandon(WorkerSlot* slot) {
+  const int page = slot->page;
+  slot->abandoned = true;
+  slot->page = 0;
+  states_[page] = kFailed;
+  notes_[page] = PageNote{page, PDF_NOTE_TIME_BUDGET, request_.page_timeout};
+  if (page_failure_ == PDF_OK) page_failure_ = PDF_ERR_PAGE_TIME;
+  ++changes_;
 }
 
 // Waits briefly for a page to finish, then advances `done` over the pages of
@@ -223,9 +398,9 @@ void DomainConversionRun::FinishPage(int page, int result, const PageNote& note)
 // ends the run.
 int DomainConversionRun::CollectReportable(int* done, std::vector<PageNote>* notes) {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait_for(lock, std::chrono::milliseconds(kHeartbeatMs / 2),
-                    [this] { return changes_ != changes_seen_; });
+  changed_.wait_for(lock, std::chrono::milliseconds(kPollMs), [this] { return changes_ != changes_seen_; });
   changes_seen_ = changes_;
+  CutOffLatePages(std::chrono::steady_clock::now());
   if (fatal_failure_ != PDF_OK) return fatal_failure_;
   while (*done < static_cast<int>(list_pages_.size()) && states_[list_pages_[*done]] != kPending) {
     TakeNote(list_pages_[*done], notes);

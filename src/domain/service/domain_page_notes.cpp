@@ -10,7 +10,7 @@ void DomainPageNotes::Add(int page, int note, int value) { notes_.push_back(Note
 
 bool DomainPageNotes::HasMissingPages() const {
   return std::any_of(notes_.begin(), notes_.end(), [](const Note& n) {
-    return n.note == PDF_NOTE_NOT_RENDERED || n.note == PDF_NOTE_NOT_IN_PAGE_TREE;
+    return n.note != PDF_NOTE_LOWER_RESOLUTION;
   });
 }
 
@@ -34,6 +34,12 @@ std::vector<int> DomainPageNotes::PagesWith(int note, int value) const {
     if (n.note == note && (value <= 0 || n.value == value)) pages.insert(n.page);
   }
   return std::vector<int>(pages.begin(), pages.end());
+}
+
+int DomainPageNotes::ValueOf(int note) const {
+  for (const Note& n : notes_)
+    if (n.note == note) return n.value;
+  return 0;
 }
 
 std::string DomainPageNotes::LowerResolutionSentence() const {
@@ -69,6 +75,16 @@ std::vector<std::string> DomainPageNotes::Sentences() const {
   const std::vector<int> not_in_tree = PagesWith(PDF_NOTE_NOT_IN_PAGE_TREE, 0);
   if (!not_in_tree.empty()) {
     sentences.push_back(PageWords(not_in_tree) + " could not be read: the page tree is damaged");
+  }
+  const std::vector<int> over_memory = PagesWith(PDF_NOTE_MEMORY_BUDGET, 0);
+  if (!over_memory.empty()) {
+    sentences.push_back(PageWords(over_memory) + " needed more than the " + std::to_string(ValueOf(PDF_NOTE_MEMORY_BUDGET)) +
+                        " MB of memory a page may use");
+  }
+  const std::vector<int> over_time = PagesWith(PDF_NOTE_TIME_BUDGET, 0);
+  if (!over_time.empty()) {
+    sentences.push_back(PageWords(over_time) + " took longer than the " + std::to_string(ValueOf(PDF_NOTE_TIME_BUDGET)) +
+                        " s a page may take and " + (over_time.size() == 1 ? "was" : "were") + " cut off");
   }
   const std::string lower = LowerResolutionSentence();
   if (!lower.empty()) sentences.push_back(lower);

@@ -39,11 +39,18 @@ struct InspectionState {
 
 void CancelEntry(int stop) { DomainConversionRun::RequestStop(stop != 0); }
 
+void InterruptInspectionsEntry() { DomainPdfContext::InterruptAll(); }
+
+// The context of one inspection: ended by interrupt_inspections.
+struct InspectionContext : DomainPdfContext {
+  InspectionContext() { InterruptOnInterruptAll(); }
+};
+
 PdfOpenResult OpenCheckEntry(Pdf2xxService*, const char* path_utf8) {
   PdfOpenResult result = {0, PDF_ERR_NO_FILE};
   if (path_utf8 == nullptr) return result;
   try {
-    DomainPdfContext context;
+    InspectionContext context;
     DomainPdfDocument document(context.Get());
     result.error = document.Open(path_utf8);
     double width = 0;
@@ -57,16 +64,23 @@ PdfOpenResult OpenCheckEntry(Pdf2xxService*, const char* path_utf8) {
   return result;
 }
 
-int PageCountWithPasswordEntry(Pdf2xxService*, const char* path_utf8, const char* password) {
+int PageCountCheckedEntry(Pdf2xxService*, const char* path_utf8, const char* password, int* tree_damaged) {
+  if (tree_damaged != nullptr) *tree_damaged = 0;
   if (path_utf8 == nullptr) return -PDF_ERR_NO_FILE;
   try {
-    DomainPdfContext context;
+    InspectionContext context;
     DomainPdfDocument document(context.Get());
     const int opened = document.Open(path_utf8, password != nullptr ? password : "");
-    return opened == PDF_OK ? document.PageCount() : -opened;
+    if (opened != PDF_OK) return -opened;
+    if (tree_damaged != nullptr) *tree_damaged = document.PageTreeDamaged() ? 1 : 0;
+    return document.PageCount();
   } catch (const std::exception&) {
     return -PDF_ERR_INTERNAL;
   }
+}
+
+int PageCountWithPasswordEntry(Pdf2xxService* service, const char* path_utf8, const char* password) {
+  return PageCountCheckedEntry(service, path_utf8, password, nullptr);
 }
 
 int PageCountEntry(Pdf2xxService* service, const char* path_utf8, int) {
@@ -126,7 +140,7 @@ unsigned char* RenderPageEntry(Pdf2xxService*, const char* path_utf8, int page, 
   ClearSize(out_width, out_height);
   if (path_utf8 == nullptr) return nullptr;
   try {
-    DomainPdfContext context;
+    InspectionContext context;
     DomainPdfDocument document(context.Get());
     if (document.Open(path_utf8) != PDF_OK) return nullptr;
     return RenderFitted(context.Get(), document, page, max_width, max_height, nullptr, out_width, out_height);
@@ -140,6 +154,7 @@ PdfDocumentHandle* OpenDocumentEntry(Pdf2xxService*, const char* path_utf8, cons
   if (path_utf8 == nullptr) return nullptr;
   try {
     auto handle = std::make_unique<PdfDocumentHandle>();
+    handle->context.InterruptOnInterruptAll();
     const int opened = handle->document.Open(path_utf8, password != nullptr ? password : "");
     if (page_count != nullptr) *page_count = opened == PDF_OK ? handle->document.PageCount() : -opened;
     return opened == PDF_OK ? handle.release() : nullptr;
@@ -156,6 +171,7 @@ unsigned char* RenderDocumentPageEntry(PdfDocumentHandle* document, int page, in
   try {
     // The handle's context is used by one thread at a time.
     std::lock_guard<std::mutex> lock(document->mutex);
+    document->context.InterruptOnInterruptAll();
     return RenderFitted(document->context.Get(), document->document, page, max_width, max_height,
                         cookie != nullptr ? &cookie->cookie : nullptr, out_width, out_height);
   } catch (const std::exception&) {
@@ -193,8 +209,9 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.context = context;
     request.progress = progress;
     request.page_note = self != nullptr ? self->page_note : nullptr;
-    DomainConversionRun run(request);
-    return run.Run();
+    request.page_timeout = self != nullptr ? self->page_timeout : 0;
+    request.memory_budget_mb = self != nullptr ? self->memory_budget_mb : 0;
+    return std::make_shared<DomainConversionRun>(request)->Run();
   } catch (const std::exception&) {
     return PDF_ERR_INTERNAL;
   }
@@ -218,6 +235,8 @@ Pdf2xxService* CreatePdf2xxService(const char* folder_utf8) {
     service->abort_render = AbortRenderEntry;
     service->free_render_cookie = FreeRenderCookieEntry;
     service->page_count_with_password = PageCountWithPasswordEntry;
+    service->page_count_checked = PageCountCheckedEntry;
+    service->interrupt_inspections = InterruptInspectionsEntry;
     service->impl = new InspectionState{folder_utf8 != nullptr ? folder_utf8 : ""};
     return service;
   } catch (const std::exception&) {
@@ -240,6 +259,8 @@ int CreatePdfService(PdfService* service) {
   service->workers = 0;
   service->page_note = nullptr;
   service->password = nullptr;
+  service->page_timeout = 0;
+  service->memory_budget_mb = 0;
   DomainConversionRun::RequestStop(false);
   return PDF_OK;
 }
@@ -267,6 +288,8 @@ const char* PdfServiceResultText(int code) {
     case PDF_ERR_INTERNAL: return "out of memory or internal failure";
     case PDF_ERR_PAGE_TREE:
       return "a page is missing from the damaged page tree (the other pages were written)";
+    case PDF_ERR_PAGE_MEMORY: return "a page needed more memory than allowed (the other pages were written)";
+    case PDF_ERR_PAGE_TIME: return "a page took longer than allowed (the other pages were written)";
     default: return "unknown error";
   }
 }
