@@ -58,7 +58,10 @@ Pdf2xxService* DomainConvertPDF::GetService() {
 
 std::unique_ptr<FileRowArray> DomainConvertPDF::LoadFiles(const wxString& text) {
   auto rows = std::make_unique<FileRowArray>();
-  for (const wxString& path : SplitPaths(text)) rows->Add(LoadRow(path));
+  for (const wxString& path : SplitPaths(text)) {
+    if (LoadingAborted()) break;
+    rows->Add(LoadRow(path));
+  }
   return rows;
 }
 
@@ -121,6 +124,11 @@ int DomainConvertPDF::Convert(DomainTaskRecord& record) { return ConvertRows(rec
 void DomainConvertPDF::Stop() {
   DomainConvert::Stop();
   if (Pdf2xxService* inspector = GetService()) inspector->cancel(1);
+}
+
+void DomainConvertPDF::Abort() {
+  DomainConvert::Abort();
+  if (Pdf2xxService* inspector = GetService()) inspector->interrupt_inspections();
 }
 
 wxString DomainConvertPDF::GetPageList(const wxString& selected, const wxString&) { return selected; }

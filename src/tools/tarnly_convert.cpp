@@ -57,7 +57,7 @@ const char kUsage[] =
     "Exit status: 0 when every file was converted, 1 when a file failed or\n"
     "the output could not be written, 2 for a usage error, 130 when\n"
     "interrupted (SIGINT or SIGTERM: the pages under way are finished when\n"
-    "they can be within half a second, and a file's folder keeps the first\n"
+    "they can be within 0.3 s, and a file's folder keeps the first\n"
     "pages of its list).\n";
 
 struct Options {

@@ -478,6 +478,6 @@ bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {
   // A page still being drawn for the preview is not worth waiting for.
   preview_window_->StopRendering();
   if (!select_window_->IsBusy()) return true;
-  select_window_->StopConversion();
+  select_window_->AbortWork();
   return false;
 }

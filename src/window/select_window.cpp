@@ -635,6 +635,8 @@ void SelectWindow::StopConversion() {
   if (converting_) driver_->Stop();
 }
 
+void SelectWindow::AbortWork() { driver_->Abort(); }
+
 void SelectWindow::OnTimer(wxTimerEvent&) {
   const int progress = driver_->GetProgress();
   if (driver_->GetPolledRow() < 0) return;

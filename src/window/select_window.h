@@ -90,6 +90,8 @@ class SelectWindow : public ZqPieceWindow {
   void ConvertSelected();
   void ConvertAll();
   void StopConversion();
+  // For closing: stops a conversion as Stop does and ends loading at once.
+  void AbortWork();
 
   // What the commands do once a dialog has answered, and what a drop does.
   void AddChosenFiles(const wxArrayString& paths);

@@ -163,6 +163,7 @@ void DomainConversionRun::EndWorkers() {
     // MuPDF polls the cookie while it interprets a page; the context fails
     // every read and allocation from now on.
     slot.cookie.abort = 1;
+    slot.cut.store(true);
     if (slot.context != nullptr) slot.context->Interrupt();
   }
   changed_.wait_for(lock, std::chrono::milliseconds(kCutOffWaitMs), [this] {
@@ -194,7 +195,7 @@ int DomainConversionRun::EndAfterStop() {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     stopping_ = true;
-    const Clock::time_point grace_end = Clock::now() + std::chrono::milliseconds(kStopGraceMs);
+    const Clock::time_point grace_end = Clock::now() + std::chrono::milliseconds(request_.stop_grace_ms);
     auto busy = [this] {
       return std::any_of(slots_.begin(), slots_.end(), [](const WorkerSlot& slot) { return slot.page != 0; });
     };
@@ -292,6 +293,7 @@ bool DomainConversionRun::TakeNextPage(WorkerSlot* slot, int* page) {
   slot->drawing = true;
   slot->timed_out = false;
   slot->cookie.abort = 0;
+  slot->cut.store(false);
   if (slot->context != nullptr) {
     slot->context->ClearInterrupt();
     slot->context->ClearBudgetExceeded();
@@ -321,6 +323,7 @@ int DomainConversionRun::ConvertPage(WorkerSlot* slot, DomainPdfDocument* docume
   DomainRgbView view{fz_pixmap_samples(ctx, pix), fz_pixmap_width(ctx, pix), fz_pixmap_height(ctx, pix),
                      fz_pixmap_stride(ctx, pix), dpi};
   view.bgr = fz_pixmap_colorspace(ctx, pix) == fz_device_bgr(ctx);
+  view.stop = &slot->cut;
   // Drawn into the worker's storage, every row after a spare byte: the PNG
   // encoder works in place there instead of copying the page.
   if (fz_pixmap_samples(ctx, pix) == storage->data() + 1) view.png_stream = storage->data();
@@ -386,6 +389,7 @@ void DomainConversionRun::CutOffLatePages(std::chrono::steady_clock::time_point 
 void DomainConversionRun::Abandon(WorkerSlot* slot) {
   const int page = slot->page;
   slot->abandoned = true;
+  slot->cut.store(true);
   slot->page = 0;
   states_[page] = kFailed;
   notes_[page] = PageNote{page, PDF_NOTE_TIME_BUDGET, request_.page_timeout};

@@ -40,6 +40,8 @@ struct DomainConversionRequest {
   std::string password;  // of a protected source; empty for none
   int page_timeout = 0;       // seconds; 0: PDF_DEFAULT_PAGE_TIMEOUT
   int memory_budget_mb = 0;   // per worker; 0: PDF_DEFAULT_MEMORY_BUDGET_MB
+  // How long pages under way may still take after a stop.
+  int stop_grace_ms = 300;
   void* context = nullptr;
   PdfProgressFunc progress = nullptr;
   PdfPageNoteFunc page_note = nullptr;
@@ -56,11 +58,8 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
   // Without a page finishing, the progress function is still called this
   // often so that its stop answer is heard in the middle of a long page.
   static constexpr int kHeartbeatMs = 200;
-  // After a stop, pages under way may still finish for this long; then
-  // they are cut off.
-  static constexpr int kStopGraceMs = 500;
   // Cut-off workers that have not ended after this long are left behind.
-  static constexpr int kCutOffWaitMs = 250;
+  static constexpr int kCutOffWaitMs = 150;
   // How often the calling thread looks at the workers while it waits.
   static constexpr int kPollMs = 50;
 
@@ -106,6 +105,7 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
     // whatever it still does is never written.
     bool abandoned = false;
     bool ended = false;
+    std::atomic<bool> cut{false};  // the encoder of a cut-off page gives up
   };
 
   int Prepare();
@@ -131,7 +131,7 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
   // lock.
   void CutOffLatePages(std::chrono::steady_clock::time_point now);
   void Abandon(WorkerSlot* slot);
-  // After a stop: waits for the pages under way (at most kStopGraceMs),
+  // After a stop: waits for the pages under way (at most the grace),
   // cuts off the rest and keeps a gap-free start of the list.  PDF_OK when
   // every page was done after all, else PDF_ERR_CANCELLED.
   int EndAfterStop();

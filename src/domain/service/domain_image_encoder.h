@@ -3,6 +3,7 @@
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_IMAGE_ENCODER_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_IMAGE_ENCODER_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -23,8 +24,12 @@ struct DomainRgbView {
   // Channels in blue, green, red order: rendered so only for an encoder
   // whose WantsBgr() is true, and only such an encoder may be given it.
   bool bgr = false;
+  // When set (from any thread) the encoder gives up at its next row or
+  // strip and fails; null: never.
+  const std::atomic<bool>* stop = nullptr;
 
   const unsigned char* Row(int y) const { return pixels + y * stride; }
+  bool Stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
 };
 
 class DomainImageEncoder {

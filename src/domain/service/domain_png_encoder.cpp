@@ -162,6 +162,7 @@ unsigned char* FilteredStream(const DomainRgbView& image, PngScratch* scratch) {
 bool WritePixels(FILE* file, const DomainRgbView& image) {
   PngScratch& scratch = ThreadScratch();
   unsigned char* stream = FilteredStream(image, &scratch);
+  if (image.Stopped()) return false;
   const size_t compressed = scratch.deflate.Compress(stream, static_cast<size_t>(image.width) * 3, image.height,
                                                      scratch.blank, &scratch.out);
   return compressed > 0 && WriteChunk(file, "IDAT", scratch.out.data(), compressed);

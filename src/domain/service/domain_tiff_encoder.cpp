@@ -141,6 +141,7 @@ bool WritePackedStrips(TIFF* tiff, const DomainRgbView& image, uint32_t rows_per
   uint32_t index = 0;
   for (int top = 0; top < image.height; top += static_cast<int>(rows_per_strip), ++index) {
     const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
+    if (image.Stopped()) return false;
     const size_t size = PackStrip(image, top, rows, &packed);
     if (TIFFWriteRawStrip(tiff, index, packed.data(), static_cast<tmsize_t>(size)) < 0) return false;
   }
@@ -155,6 +156,7 @@ bool WriteDeflatedStrips(TIFF* tiff, const DomainRgbView& image, uint32_t rows_p
   uint32_t index = 0;
   for (int top = 0; top < image.height; top += static_cast<int>(rows_per_strip), ++index) {
     const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
+    if (image.Stopped()) return false;
     for (int y = 0; y < rows; ++y) {
       std::memcpy(strip.data() + y * row_bytes, image.Row(top + y), static_cast<size_t>(row_bytes));
     }

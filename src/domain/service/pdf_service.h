@@ -75,7 +75,7 @@ typedef struct PdfRenderCookie PdfRenderCookie;
 struct Pdf2xxService {
   // Asks every running conversion to stop (1), or clears that request (0);
   // a new imager record starts cleared.  A stopped conversion finishes the
-  // pages it has under way if they are done within half a second, cuts the
+  // pages it has under way if they are done within 0.3 s, cuts the
   // others off, and keeps no page after one that is missing, so that its
   // folder holds the first pages of its list; it ends within a second.
   void (*cancel)(int stop);
