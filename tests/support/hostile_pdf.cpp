@@ -80,8 +80,9 @@ std::string AddResources(ObjectList* objects) {
   for (int depth = 3; depth >= 0; --depth) {
     const std::string inset = Number(depth * 10);
     const std::string size = Number(4800 - depth * 20);
-    const std::string draw = "/Half gs 0 0 1 rg " + inset + " " + inset + " " + size + " " + size + " re f\n" +
-                             (nested != 0 ? "/Next Do\n" : "");
+    // The inner group first: the pictures are all asked for at once.
+    const std::string draw = std::string(nested != 0 ? "/Next Do\n" : "") + "/Half gs 0 0 1 rg " + inset + " " +
+                             inset + " " + size + " " + size + " re f\n";
     std::string resources = "<< /ExtGState << /Half " + Ref(half) + " >>";
     if (nested != 0) resources += " /XObject << /Next " + Ref(nested) + " >>";
     resources += " >>";
