@@ -239,6 +239,8 @@ void MainFrameRAZ2ODAVO::SetColumnLabels(const wxString& output_type) {
                              _("Source Path"),   _("Source Dir"),  _("Output Name")};
   for (int column = 0; column < static_cast<int>(WXSIZEOF(titles)); ++column)
     select_window_->SetColumnTitle(column, titles[column]);
+  // A damaged file's page count fits too.
+  select_window_->SetColumnSample(DomainConvertPDF::kColumnTotalPages, DamagedPageCountText(999));
 }
 
 void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {

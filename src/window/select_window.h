@@ -53,6 +53,9 @@ class SelectWindow : public ZqPieceWindow {
   DomainConvert* GetDriver() const { return driver_.get(); }
   void AddColumn(const wxString& title, int width, int kind, bool hidden);
   void SetColumnTitle(int column, const wxString& title);
+  // The widest text the cells of `column` may show (in the current
+  // language): the column is made at least as wide.
+  void SetColumnSample(int column, const wxString& text);
   // Status cells showing a state ("Not Converted", "Failed", "Stop") show
   // it in the language of the moment.
   void RelabelStatusCells();
@@ -148,6 +151,7 @@ class SelectWindow : public ZqPieceWindow {
   wxArrayString choices_;
   std::vector<int> column_kinds_;
   std::vector<int> column_widths_;  // as asked for; 0 for a hidden column
+  std::vector<wxString> column_samples_;  // by column; empty: none
   std::unique_ptr<DomainConvert> driver_;
   int loads_running_ = 0;
   bool converting_ = false;
