@@ -42,6 +42,14 @@ const char* const kProxyAddressEntry = "proxy-address";
 const char* const kProxyPortEntry = "proxy-port";
 const char* const kResolutionEntry = "output-resolution";
 const char* const kJpegQualityEntry = "jpeg-quality";
+const char* const kColorEntry = "output-color";
+const char* const kPagesEntry = "output-pages";
+const char* const kJoinColumnsEntry = "join-columns";
+const char* const kJoinGapEntry = "join-gap";
+const char* const kTransparentEntry = "transparent-background";
+const char* const kSizeInPixelsEntry = "size-in-pixels";
+const char* const kFitWidthEntry = "fit-width";
+const char* const kFitHeightEntry = "fit-height";
 const char* const kPageTimeoutEntry = "page-timeout";
 
 // An entry after the two positional ones, found by name; null when absent.
@@ -76,10 +84,42 @@ void EnsurePositionalEntries(wxXmlNode* root) {
                                  CountElementChildren(root) == 0 ? "last-convert-dir" : "last-output-dir"));
 }
 
+wxString Number(int value) { return wxString::Format("%d", value); }
+
 void WriteOutputEntries(wxXmlNode* root) {
-  SetNamedEntry(root, kResolutionEntry, wxString::Format("%d", DomainOutputSettings::GetResolution()));
-  SetNamedEntry(root, kJpegQualityEntry, wxString::Format("%d", DomainOutputSettings::GetJpegQuality()));
-  SetNamedEntry(root, kPageTimeoutEntry, wxString::Format("%d", DomainOutputSettings::GetPageTimeout()));
+  SetNamedEntry(root, kResolutionEntry, Number(DomainOutputSettings::GetResolution()));
+  SetNamedEntry(root, kJpegQualityEntry, Number(DomainOutputSettings::GetJpegQuality()));
+  const DomainOutputOptions options = DomainOutputSettings::GetOptions();
+  SetNamedEntry(root, kColorEntry, Number(options.color));
+  SetNamedEntry(root, kPagesEntry, Number(options.page_layout));
+  SetNamedEntry(root, kJoinColumnsEntry, Number(options.join_columns));
+  SetNamedEntry(root, kJoinGapEntry, Number(options.join_gap));
+  SetNamedEntry(root, kTransparentEntry, Number(options.transparent ? 1 : 0));
+  SetNamedEntry(root, kSizeInPixelsEntry, Number(options.size_in_pixels ? 1 : 0));
+  SetNamedEntry(root, kFitWidthEntry, Number(options.fit_width));
+  SetNamedEntry(root, kFitHeightEntry, Number(options.fit_height));
+  SetNamedEntry(root, kPageTimeoutEntry, Number(DomainOutputSettings::GetPageTimeout()));
+}
+
+// The further output options of a settings file; a missing or broken
+// value means its default.
+DomainOutputOptions ReadOutputOptions(wxXmlNode* root) {
+  DomainOutputOptions options;
+  auto read = [root](const char* entry, int otherwise) {
+    long value = 0;
+    wxString text = NamedEntryText(root, entry);
+    text.Trim(true).Trim(false);
+    return text.ToLong(&value) && value >= 0 && value <= 0x7FFFFFFF ? static_cast<int>(value) : otherwise;
+  };
+  options.color = read(kColorEntry, options.color);
+  options.page_layout = read(kPagesEntry, options.page_layout);
+  options.join_columns = read(kJoinColumnsEntry, options.join_columns);
+  options.join_gap = read(kJoinGapEntry, options.join_gap);
+  options.transparent = read(kTransparentEntry, 0) != 0;
+  options.size_in_pixels = read(kSizeInPixelsEntry, 0) != 0;
+  options.fit_width = read(kFitWidthEntry, 0);
+  options.fit_height = read(kFitHeightEntry, 0);
+  return DomainOutputSettings::Checked(options);
 }
 
 void WriteProxyEntries(wxXmlNode* root, const ProxySettings& proxy) {
@@ -120,6 +160,7 @@ void DomainConfig::Load() {
   int resolution = 0;
   int jpeg_quality = 0;
   int page_timeout = 0;
+  DomainOutputOptions options;
   if (!ParseSettings(path_, document) || CountElementChildren(document.GetRoot()) < 2) {
     // Missing, malformed or short: start over with the default file, whose
     // entries are empty.
@@ -138,9 +179,11 @@ void DomainConfig::Load() {
     resolution = DomainOutputSettings::ParseResolution(NamedEntryText(document.GetRoot(), kResolutionEntry));
     jpeg_quality = DomainOutputSettings::ParseJpegQuality(NamedEntryText(document.GetRoot(), kJpegQualityEntry));
     page_timeout = DomainOutputSettings::ParsePageTimeout(NamedEntryText(document.GetRoot(), kPageTimeoutEntry));
+    options = ReadOutputOptions(document.GetRoot());
   }
   DomainOutputSettings::Set(resolution, jpeg_quality);
   DomainOutputSettings::SetPageTimeout(page_timeout);
+  DomainOutputSettings::SetOptions(options);
   SetProxy(proxy);
   DomainOptionValues::Set(OPTION_SOURCE_DIR, source_dir_);
   DomainOptionValues::Set(OPTION_OUTPUT_DIR, output_dir_);
@@ -180,9 +223,14 @@ void DomainConfig::Save() const {
   });
 }
 
-bool DomainConfig::StoreOutputSettings(int resolution, int jpeg_quality) {
+bool DomainConfig::StoreOutputSettings(int resolution, int jpeg_quality, const DomainOutputOptions& options) {
   DomainOutputSettings::Set(resolution, jpeg_quality);
+  DomainOutputSettings::SetOptions(options);
   return RewriteFile([](wxXmlNode* root) { WriteOutputEntries(root); });
+}
+
+bool DomainConfig::StoreOutputSettings(int resolution, int jpeg_quality) {
+  return StoreOutputSettings(resolution, jpeg_quality, DomainOutputSettings::GetOptions());
 }
 
 bool DomainConfig::StoreProxy(const ProxySettings& proxy) {

@@ -3,14 +3,18 @@
 // type, address and port follow as further children found by name
 // (<proxy-type>, <proxy-address>, <proxy-port>), so files without them still
 // load and any other extra child keeps its place; so do the output
-// settings (<output-resolution>, <jpeg-quality>, <page-timeout>).  The proxy user name and
-// password live in memory only and never reach the file.
+// settings (<output-resolution>, <jpeg-quality>, then <output-color>,
+// <output-pages>, <join-columns>, <join-gap>, <transparent-background>,
+// <size-in-pixels>, <fit-width>, <fit-height>, <page-timeout>).  The proxy
+// user name and password live in memory only and never reach the file.
 #ifndef TARNLY_DOMAIN_DOMAIN_CONFIG_H
 #define TARNLY_DOMAIN_DOMAIN_CONFIG_H
 
 #include <mutex>
 
 #include <wx/string.h>
+
+#include "domain/domain_output_settings.h"
 
 struct ProxySettings {
   wxString type = "HTTP";
@@ -45,9 +49,11 @@ class DomainConfig {
   // leaving its other entries as they are.  False when the file could not
   // be written.
   bool StoreProxy(const ProxySettings& proxy);
-  // Sets the output settings (option keys 10 and 11) and writes them into
-  // the file at once.  False when the file could not be written.
-  // The page time budget (option key 12) is written with them.
+  // Sets the output settings (option keys 10, 11 and 20 to 27) and writes
+  // them into the file at once, with the page time budget (option key 12).
+  // False when the file could not be written.
+  bool StoreOutputSettings(int resolution, int jpeg_quality, const DomainOutputOptions& options);
+  // The same, keeping the further options as they are.
   bool StoreOutputSettings(int resolution, int jpeg_quality);
 
   const wxString& GetPath() const { return path_; }

@@ -13,7 +13,8 @@
 namespace {
 
 // Library format codes in the order of the output type chooser.
-constexpr int kFormatCodes[] = {PDF_FORMAT_JPG, PDF_FORMAT_TIF, PDF_FORMAT_PNG, PDF_FORMAT_BMP, PDF_FORMAT_GIF};
+constexpr int kFormatCodes[] = {PDF_FORMAT_JPG, PDF_FORMAT_TIF, PDF_FORMAT_PNG,
+                                PDF_FORMAT_BMP, PDF_FORMAT_GIF, PDF_FORMAT_WEBP};
 constexpr int kOutputTypeCount = sizeof(kFormatCodes) / sizeof(kFormatCodes[0]);
 
 wxString JoinPath(const wxString& folder, const wxString& name) {
@@ -55,6 +56,14 @@ int DomainConvertRAZ2ODAVO::ConvertRows(DomainTaskRecord& record) {
   imager.dpi = DomainOutputSettings::GetResolution();
   imager.jpeg_quality = DomainOutputSettings::GetJpegQuality();
   imager.page_timeout = DomainOutputSettings::GetPageTimeout();
+  const DomainOutputOptions options = DomainOutputSettings::GetOptions();
+  imager.color = options.color;
+  imager.page_layout = options.page_layout;
+  imager.join_columns = options.join_columns;
+  imager.join_gap = options.join_gap;
+  imager.transparent = options.transparent ? 1 : 0;
+  imager.fit_width = options.size_in_pixels ? options.fit_width : 0;
+  imager.fit_height = options.size_in_pixels ? options.fit_height : 0;
 
   int converted = 0;
   if (record.job) {
@@ -108,8 +117,13 @@ int DomainConvertRAZ2ODAVO::ConvertInto(PdfService* imager, const wxArrayString&
   const wxString pages = GetPageList(GetSelectedPages(texts), GetTotalPages(texts));
   const std::string password = GetPassword(texts).utf8_string();
   imager->password = password.empty() ? nullptr : password.c_str();
+  // A multi-page file is a TIFF: rows of other types keep one image a page.
+  const int layout = imager->page_layout;
+  if (layout == PDF_LAYOUT_MULTIPAGE && format != PDF_FORMAT_TIF) imager->page_layout = PDF_LAYOUT_SEPARATE;
+  context->page_notes.SetMaxSide(PdfFormatMaxSide(format));
   const int result = imager->convert(imager, GetSourcePath(texts).fn_str(), pages.utf8_str().data(), format,
                                      folder.c_str(), context, OnProgress);
+  imager->page_layout = layout;
   imager->password = nullptr;
   // A row that wrote nothing leaves no empty folder behind.
   if (result != PDF_OK) ::rmdir(folder.c_str());

@@ -1,5 +1,5 @@
 // The program's conversion driver: writes the selected pages of each row's
-// PDF as JPG, TIF, PNG, BMP or GIF images into a fresh output folder and
+// PDF as JPG, TIF, PNG, BMP, GIF or WEBP images into a fresh output folder and
 // reports progress and the final state of each row to the file list.
 #ifndef TARNLY_DOMAIN_DOMAIN_CONVERT_RAZ2ODAVO_H
 #define TARNLY_DOMAIN_DOMAIN_CONVERT_RAZ2ODAVO_H
@@ -24,7 +24,7 @@ class DomainConvertRAZ2ODAVO : public DomainConvertPDF {
   int ConvertRows(DomainTaskRecord& record) override;
 
   // The library's format code for an output type index (JPG, TIF, PNG,
-  // BMP, GIF in chooser order); -1 outside the table.
+  // BMP, GIF, WEBP in chooser order); -1 outside the table.
   static int FormatCodeOf(int output_type);
   // The output type index of a row's text; -1 when it is no index.
   static int ParseOutputType(const wxString& text);

@@ -8,11 +8,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/product_version.h"
 #include "domain/service/domain_file_name.h"
 #include "domain/service/domain_jpeg_encoder.h"
 #include "domain/service/domain_page_list.h"
@@ -25,9 +27,18 @@ constexpr int kMinDpi = 1;
 constexpr int kMaxDpi = 2400;
 constexpr int kMinWorkers = 1;
 constexpr int kMaxWorkers = 64;
+constexpr int kMinSide = 1;
+constexpr int kMaxSide = 65000;
+constexpr int kMaxColumns = 1000;
+constexpr int kMaxGap = 1000;
 // Long options have no letter of their own; ApplyOption knows them by these.
 constexpr char kJpegQualityOption = 'Q';
 constexpr char kPasswordOption = 'P';
+constexpr char kColorOption = 'C';
+constexpr char kColumnsOption = 'N';
+constexpr char kGapOption = 'G';
+constexpr char kWidthOption = 'W';
+constexpr char kHeightOption = 'H';
 constexpr char kPageTimeoutOption = 'T';
 constexpr int kMinPageTimeout = 1;
 constexpr int kMaxPageTimeout = 86400;
@@ -38,13 +49,29 @@ const char kUsage[] =
     "folder named after it inside the output folder.\n"
     "\n"
     "Options (a value may also be attached, as in -r150):\n"
-    "  -f FORMAT  jpg, tif, png, bmp or gif (default png)\n"
+    "  -f FORMAT  jpg, tif, png, bmp, gif or webp (default png)\n"
     "  -p PAGES   pages such as 1,3,5-10 (default: all pages)\n"
     "  -r DPI     resolution in dots per inch, 1 to 2400 (default 150); a page\n"
     "             over 100 megapixels gets a lower one, which is reported\n"
+    "  --width N  fit every page into N pixels across, 1 to 65000, keeping its\n"
+    "             proportions (instead of -r; the 100 megapixels still hold)\n"
+    "  --height N fit every page into N pixels down (with --width: into both)\n"
     "  -o FOLDER  output folder (default: the current folder; made if missing)\n"
     "  -j N       worker threads, 1 to 64 (default: one per processor core)\n"
-    "  --jpeg-quality N  JPEG quality, 1 to 100 (default 90)\n"
+    "  --jpeg-quality N  JPEG quality, 1 to 100 (default 90); also that of\n"
+    "             lossy WebP\n"
+    "  --lossless WebP without loss (-f webp only)\n"
+    "  --color MODE  rgb (colour, the default), gray, or mono (black and white,\n"
+    "             one bit a pixel: TIFF with CCITT Group 4, PNG and BMP with\n"
+    "             1 bit, GIF with two colours; JPEG and WebP are written in gray)\n"
+    "  --transparent  transparent where the page draws nothing (png, tif and\n"
+    "             webp; not with --color mono)\n"
+    "  --multipage  one multi-page TIFF per FILE, FILE.tif (-f tif only)\n"
+    "  --join     the pages of each FILE joined into one image, FILE.FORMAT,\n"
+    "             top to bottom; a joined image over 100 megapixels (or the\n"
+    "             type's longest side) is drawn smaller, which is reported\n"
+    "  --columns N  with --join: pages side by side in N columns, 1 to 1000\n"
+    "  --gap PX   with --join: PX pixels between pages, 0 to 1000 (default 0)\n"
     "  --password PW     password of protected files (user or owner password)\n"
     "  --page-timeout SECONDS  longest time one page may take to draw, 1 to\n"
     "             86400 (default 120); a page that takes longer is cut off and\n"
@@ -52,6 +79,7 @@ const char kUsage[] =
     "  -q         no progress display and no list of the folders written\n"
     "             (problems are still reported)\n"
     "  -h, --help this text\n"
+    "  --version  the product name and version\n"
     "  --         ends the options: every later argument is a FILE\n"
     "\n"
     "Exit status: 0 when every file was converted, 1 when a file failed or\n"
@@ -70,6 +98,14 @@ struct Options {
   std::string password;
   std::string output_dir = ".";
   bool quiet = false;
+  int color = PDF_COLOR_RGB;
+  bool lossless = false;
+  bool transparent = false;
+  int page_layout = PDF_LAYOUT_SEPARATE;
+  int columns = 0;  // 0: not given
+  int gap = -1;     // -1: not given
+  int fit_width = 0;
+  int fit_height = 0;
   std::vector<std::string> inputs;
 };
 
@@ -113,10 +149,24 @@ bool ParseFormat(const std::string& name, int* format) {
     int code;
   } kFormats[] = {{"png", PDF_FORMAT_PNG}, {"tif", PDF_FORMAT_TIF},  {"tiff", PDF_FORMAT_TIF},
                   {"jpg", PDF_FORMAT_JPG}, {"jpeg", PDF_FORMAT_JPG}, {"bmp", PDF_FORMAT_BMP},
-                  {"gif", PDF_FORMAT_GIF}};
+                  {"gif", PDF_FORMAT_GIF}, {"webp", PDF_FORMAT_WEBP}};
   for (const auto& entry : kFormats) {
     if (name == entry.name) {
       *format = entry.code;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseColor(const std::string& name, int* color) {
+  static const struct {
+    const char* name;
+    int code;
+  } kModes[] = {{"rgb", PDF_COLOR_RGB}, {"gray", PDF_COLOR_GRAY}, {"grey", PDF_COLOR_GRAY}, {"mono", PDF_COLOR_MONO}};
+  for (const auto& entry : kModes) {
+    if (name == entry.name) {
+      *color = entry.code;
       return true;
     }
   }
@@ -140,7 +190,7 @@ std::string RangeHint(int low, int high) {
 // valid, or what a valid value looks like.
 std::string ApplyOption(char letter, const std::string& value, Options* options) {
   switch (letter) {
-    case 'f': return ParseFormat(value, &options->format) ? "" : "jpg, tif, png, bmp or gif";
+    case 'f': return ParseFormat(value, &options->format) ? "" : "jpg, tif, png, bmp, gif or webp";
     case 'p':
       options->pages = value;
       return DomainPageList::IsWellFormed(value.c_str()) ? "" : "pages such as 1,3,5-10";
@@ -162,6 +212,14 @@ std::string ApplyOption(char letter, const std::string& value, Options* options)
       return ParseCount(value, kMinPageTimeout, kMaxPageTimeout, &options->page_timeout)
                  ? ""
                  : RangeHint(kMinPageTimeout, kMaxPageTimeout);
+    case kColorOption: return ParseColor(value, &options->color) ? "" : "rgb, gray or mono";
+    case kColumnsOption:
+      return ParseCount(value, 1, kMaxColumns, &options->columns) ? "" : RangeHint(1, kMaxColumns);
+    case kGapOption: return ParseCount(value, 0, kMaxGap, &options->gap) ? "" : RangeHint(0, kMaxGap);
+    case kWidthOption:
+      return ParseCount(value, kMinSide, kMaxSide, &options->fit_width) ? "" : RangeHint(kMinSide, kMaxSide);
+    case kHeightOption:
+      return ParseCount(value, kMinSide, kMaxSide, &options->fit_height) ? "" : RangeHint(kMinSide, kMaxSide);
     default: return "";
   }
 }
@@ -169,13 +227,66 @@ std::string ApplyOption(char letter, const std::string& value, Options* options)
 // The letter ApplyOption knows a long option by ("--jpeg-quality"), 0 for
 // an unknown one.
 char LongOptionLetter(const std::string& name) {
-  if (name == "--jpeg-quality") return kJpegQualityOption;
-  if (name == "--password") return kPasswordOption;
-  if (name == "--page-timeout") return kPageTimeoutOption;
+  static const struct {
+    const char* name;
+    char letter;
+  } kLongOptions[] = {{"--jpeg-quality", kJpegQualityOption}, {"--password", kPasswordOption},
+                      {"--color", kColorOption},           {"--columns", kColumnsOption},
+                      {"--gap", kGapOption},               {"--width", kWidthOption},
+                      {"--height", kHeightOption},         {"--page-timeout", kPageTimeoutOption}};
+  for (const auto& entry : kLongOptions) {
+    if (name == entry.name) return entry.letter;
+  }
   return 0;
 }
 
-// Returns 0 to go on, 2 for a usage error, -1 after --help.
+const char kVersionText[] = "tarnly-convert (" TARNLY_PRODUCT_NAME ") " TARNLY_VERSION "\n";
+
+// What ParseArguments found besides a run to make or a usage error (2).
+constexpr int kShowHelp = -1;
+constexpr int kShowVersion = -2;
+
+// Options without a value; true when `arg` is one (and it is applied).
+bool ApplyFlag(const std::string& arg, Options* options) {
+  if (arg == "-q") {
+    options->quiet = true;
+  } else if (arg == "--lossless") {
+    options->lossless = true;
+  } else if (arg == "--transparent") {
+    options->transparent = true;
+  } else if (arg == "--multipage") {
+    options->page_layout = options->page_layout == PDF_LAYOUT_JOINED ? -1 : PDF_LAYOUT_MULTIPAGE;
+  } else if (arg == "--join") {
+    options->page_layout = options->page_layout == PDF_LAYOUT_MULTIPAGE ? -1 : PDF_LAYOUT_JOINED;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Options that do not go together, once all are read: what is wrong, or
+// empty.
+std::string ConflictOf(const Options& options, bool dpi_given) {
+  const bool tiff = options.format == PDF_FORMAT_TIF;
+  const bool webp = options.format == PDF_FORMAT_WEBP;
+  const bool png = options.format == PDF_FORMAT_PNG;
+  if (options.page_layout < 0) return "--multipage and --join cannot be used together";
+  if (options.page_layout == PDF_LAYOUT_MULTIPAGE && !tiff) return "--multipage makes TIFF files only (-f tif)";
+  if (options.page_layout != PDF_LAYOUT_JOINED && (options.columns > 0 || options.gap >= 0)) {
+    return "--columns and --gap go with --join";
+  }
+  if (options.lossless && !webp) return "--lossless is for WebP only (-f webp)";
+  if (options.transparent && !(png || tiff || webp)) return "--transparent needs -f png, tif or webp";
+  if (options.transparent && options.color == PDF_COLOR_MONO) {
+    return "--transparent cannot be used with --color mono (one bit a pixel has no room for it)";
+  }
+  if (dpi_given && (options.fit_width > 0 || options.fit_height > 0)) {
+    return "-r cannot be used with --width or --height";
+  }
+  return std::string();
+}
+
+// Returns 0 to go on, 2 for a usage error, kShowHelp or kShowVersion.
 int ParseArguments(int argc, char** argv, Options* options) {
   bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
@@ -188,11 +299,9 @@ int ParseArguments(int argc, char** argv, Options* options) {
       options_ended = true;
       continue;
     }
-    if (arg == "-h" || arg == "--help") return -1;
-    if (arg == "-q") {
-      options->quiet = true;
-      continue;
-    }
+    if (arg == "-h" || arg == "--help") return kShowHelp;
+    if (arg == "--version") return kShowVersion;
+    if (ApplyFlag(arg, options)) continue;
     const bool is_long = arg.compare(0, 2, "--") == 0;
     // "--name=value" or "--name value"; "-xvalue" or "-x value".
     const std::string name = is_long ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
@@ -216,6 +325,11 @@ int ParseArguments(int argc, char** argv, Options* options) {
                    hint.c_str());
       return 2;
     }
+  }
+  const std::string conflict = ConflictOf(*options, options->dpi > 0);
+  if (!conflict.empty()) {
+    std::fprintf(stderr, "tarnly-convert: %s\n", conflict.c_str());
+    return 2;
   }
   if (options->inputs.empty()) {
     std::fprintf(stderr, "tarnly-convert: no input file (see --help)\n");
@@ -307,6 +421,7 @@ bool ConvertOne(PdfService* service, const Options& options, const std::string& 
     return false;
   }
   FileRun run{input, !options.quiet && ::isatty(STDERR_FILENO) != 0, DomainPageNotes()};
+  run.notes.SetMaxSide(PdfFormatMaxSide(options.format));
   const int result =
       service->convert(service, input.c_str(), pages.c_str(), options.format, folder.c_str(), &run, ShowProgress);
   if (run.show_progress) std::fprintf(stderr, "\r\033[K");
@@ -337,6 +452,14 @@ int ConvertAll(const Options& options) {
   service.workers = options.workers;
   service.page_timeout = options.page_timeout;
   service.page_note = NotePage;
+  service.color = options.color;
+  service.lossless = options.lossless ? 1 : 0;
+  service.transparent = options.transparent ? 1 : 0;
+  service.page_layout = options.page_layout;
+  service.join_columns = options.columns;
+  service.join_gap = std::max(0, options.gap);
+  service.fit_width = options.fit_width;
+  service.fit_height = options.fit_height;
   int failures = 0;
   for (const std::string& input : options.inputs) {
     if (g_interrupted) break;
@@ -362,8 +485,8 @@ int CheckStdout(int status) {
 int main(int argc, char** argv) {
   Options options;
   const int parsed = ParseArguments(argc, argv, &options);
-  if (parsed == -1) {
-    PrintToStdout(kUsage);
+  if (parsed == kShowHelp || parsed == kShowVersion) {
+    PrintToStdout(parsed == kShowHelp ? kUsage : kVersionText);
     return CheckStdout(0);
   }
   if (parsed != 0) return parsed;

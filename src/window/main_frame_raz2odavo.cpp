@@ -13,6 +13,7 @@
 #include "domain/domain_convert_pdf.h"
 #include "domain/domain_convert_raz2odavo.h"
 #include "domain/domain_option_values.h"
+#include "domain/domain_run_summary.h"
 #include "domain/file_cell_info.h"
 #include "domain/file_row_info.h"
 #include "domain/page_range.h"
@@ -26,6 +27,7 @@
 #include "window/output_window.h"
 #include "window/preference_dialog.h"
 #include "window/preview_window.h"
+#include "window/run_end_notice.h"
 #include "window/select_window.h"
 #include "window/zq_page_range_window.h"
 #include "window/zq_menu_bar.h"
@@ -33,10 +35,14 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameRAZ2ODAVO, MainFrame);
 
+MainFrameRAZ2ODAVO::MainFrameRAZ2ODAVO() : run_end_notice_(std::make_unique<RunEndNotice>(this)) {}
+
+MainFrameRAZ2ODAVO::~MainFrameRAZ2ODAVO() = default;
+
 namespace {
 
 const char kScreenPicture[] = "image/screen1.png";
-const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF"};
+const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF", "WEBP"};
 
 struct ColumnSpec {
   int width;
@@ -358,7 +364,12 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
     case NOTIFY_RANGE_TEXT:
       ApplyRangeText(*static_cast<wxString*>(payload));
       break;
+    case NOTIFY_CONVERT_STARTING:
+      NoteRunStart();
+      break;
     case NOTIFY_CONVERT_ENDED:
+      NoteRunEnd(static_cast<const DomainRunSummary*>(payload));
+      [[fallthrough]];
     case NOTIFY_LOAD_FINISHED:
       // A close asked during the work ends the program now that it is over
       // (after the list has handled the same notification).
@@ -367,6 +378,16 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
     default:
       break;
   }
+}
+
+void MainFrameRAZ2ODAVO::NoteRunStart() {
+  const bool beside_sources = DomainOptionValues::GetInt(OPTION_SAVE_IN_SOURCE_DIR) != 0;
+  run_end_notice_->RunStarted(beside_sources ? wxString() : DomainOptionValues::Get(OPTION_OUTPUT_DIR));
+}
+
+void MainFrameRAZ2ODAVO::NoteRunEnd(const DomainRunSummary* summary) {
+  // A user who closed the window during the run needs no news of it.
+  if (summary != nullptr) run_end_notice_->RunEnded(*summary, IsActive() || IsClosing());
 }
 
 void MainFrameRAZ2ODAVO::ShowPreferences() { PreferenceDialog::ShowPreferences(); }

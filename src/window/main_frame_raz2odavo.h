@@ -9,6 +9,7 @@
 #ifndef TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
 #define TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -17,10 +18,12 @@
 
 #include "window/main_frame.h"
 
+struct DomainRunSummary;
 class FileCellInfo;
 class FileRowInfo;
 class OutputWindow;
 class PreviewWindow;
+class RunEndNotice;
 class SelectWindow;
 class TitleWindow;
 class ZqPageRangeWindow;
@@ -51,7 +54,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
     kHelpMenuKey
   };
 
-  MainFrameRAZ2ODAVO() = default;
+  MainFrameRAZ2ODAVO();
+  ~MainFrameRAZ2ODAVO() override;
 
   bool Create(wxWindowID id, const wxString& title) override;
   void OnLanguageChanged(wxCommandEvent& event) override;
@@ -126,6 +130,9 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   void ApplyRangeText(const wxString& text);
   // The damaged files' page counts in the current language.
   void RelabelDamagedPageCounts();
+  // The desktop notification at the end of a long run.
+  void NoteRunStart();
+  void NoteRunEnd(const DomainRunSummary* summary);
 
   ZqPieceWindow* background_pane_ = nullptr;
   TitleWindow* title_window_ = nullptr;
@@ -137,6 +144,7 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   ZqMenuBar* menu_bar_ = nullptr;
   wxBitmap start_icon_;
   wxBitmap add_file_icon_;
+  std::unique_ptr<RunEndNotice> run_end_notice_;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(MainFrameRAZ2ODAVO);
 };

@@ -48,6 +48,17 @@ bool PreferenceDialog::AddPage(wxWindow* page, const wxString& title, bool selec
   return notebook_->AddPage(page, title, select);
 }
 
+void PreferenceDialog::FitToPages() {
+  wxWindow* panel = notebook_->GetParent();
+  panel->InvalidateBestSize();
+  notebook_->InvalidateBestSize();
+  const wxSize needed = ClientToWindowSize(panel->GetSizer()->GetMinSize());
+  wxSize size = GetSize();
+  size.IncTo(needed);
+  SetSize(size);
+  panel->Layout();
+}
+
 void PreferenceDialog::OnSave(wxCommandEvent&) {
   int refuse = 0;
   Send(NOTIFY_PREFS_APPLY, &refuse);
@@ -70,5 +81,6 @@ void PreferenceDialog::ShowPreferences() {
   dialog.Attach(page);
   dialog.AddPage(page, _("Proxy Setting"), false);
   dialog.AddPage(output, _("Output"), false);
+  dialog.FitToPages();
   dialog.ShowModal();
 }

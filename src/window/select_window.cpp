@@ -607,6 +607,7 @@ void SelectWindow::ConvertRows(const std::vector<int>& rows) {
   if (grid_->IsCellEditControlEnabled()) grid_->SaveEditControlValue();
   std::unique_ptr<DomainConvertJob> job = BuildJob(rows);
   converting_ = true;
+  run_summary_ = DomainRunSummary();
   Send(NOTIFY_CONVERT_STARTING);
   Send(NOTIFY_CONVERT_LOCK);
   LockList();
@@ -672,9 +673,11 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
     case DhGridCellRenderCommandEvent::kStopped:
       renderer->SetColour(kProgressColour);
       renderer->SetMessage(wxTRANSLATE("Stop"));
+      run_summary_.stopped = true;
       break;
     case DhGridCellRenderCommandEvent::kFailed:
       renderer->SetMessage(wxTRANSLATE("Failed"));
+      ++run_summary_.failed;
       break;
     default:
       break;
@@ -683,10 +686,11 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
   grid_->RefreshCell(row, column);
 }
 
-void SelectWindow::OnConvertFinished(wxCommandEvent&) {
+void SelectWindow::OnConvertFinished(wxCommandEvent& event) {
   timer_.Stop();
   converting_ = false;
-  Send(NOTIFY_CONVERT_ENDED);
+  run_summary_.converted = event.GetInt();
+  Send(NOTIFY_CONVERT_ENDED, &run_summary_);
   Send(NOTIFY_CONVERT_UNLOCK);
   UnlockList();
 }

@@ -13,6 +13,7 @@
 #include <wx/arrstr.h>
 #include <wx/timer.h>
 
+#include "domain/domain_run_summary.h"
 #include "window/base/zq_piece_window.h"
 
 class DhGridCellRenderCommandEvent;
@@ -155,6 +156,7 @@ class SelectWindow : public ZqPieceWindow {
   std::unique_ptr<DomainConvert> driver_;
   int loads_running_ = 0;
   bool converting_ = false;
+  DomainRunSummary run_summary_;  // of the current or the last run
   bool list_input_bound_ = false;
   bool open_chooser_on_release_ = false;
 

@@ -129,11 +129,11 @@ class ConvertRun : public testing::Test {
 };
 
 TEST(ConvertFormats, OutputTypeIndexMapsToTheLibraryCode) {
-  const int codes[] = {PDF_FORMAT_JPG, PDF_FORMAT_TIF, PDF_FORMAT_PNG, PDF_FORMAT_BMP, PDF_FORMAT_GIF};
-  for (int type = 0; type < 5; ++type) EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(type), codes[type]);
+  const int codes[] = {PDF_FORMAT_JPG, PDF_FORMAT_TIF, PDF_FORMAT_PNG, PDF_FORMAT_BMP, PDF_FORMAT_GIF, PDF_FORMAT_WEBP};
+  for (int type = 0; type < 6; ++type) EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(type), codes[type]);
   EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(-1), -1);
-  EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(5), -1);
-  for (const char* bad : {"", "5", "-1", "x", "2x"}) EXPECT_EQ(DomainConvertRAZ2ODAVO::ParseOutputType(bad), -1) << bad;
+  EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(6), -1);
+  for (const char* bad : {"", "6", "-1", "x", "2x"}) EXPECT_EQ(DomainConvertRAZ2ODAVO::ParseOutputType(bad), -1) << bad;
 }
 
 TEST(ConvertFormats, ProgressPercentGrowsWithThePagesAndStaysBelowHundred) {

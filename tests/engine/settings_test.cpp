@@ -155,13 +155,15 @@ TEST_F(SettingsFile, OutputSettingsFollowThePositionalEntriesAndBrokenValuesMean
     EXPECT_EQ(DomainOutputSettings::GetPageTimeout(), c.page_timeout);
   }
   {
+    testsupport::WriteWholeFile(path_, "<?xml version=\"1.0\"?>\n<setting><last-convert-dir/><last-output-dir/>"
+                                       "<jpeg-quality>90</jpeg-quality></setting>\n");
     DomainConfig config(Path());
     DomainOutputSettings::SetPageTimeout(45);
     EXPECT_TRUE(config.StoreOutputSettings(96, 55));
     const std::string stored = Contents();
     EXPECT_LT(stored.find("<last-output-dir"), stored.find("<output-resolution>96</output-resolution>")) << stored;
     EXPECT_NE(stored.find("<jpeg-quality>55</jpeg-quality>"), std::string::npos) << stored;
-    // The newest entry comes after the older ones.
+    // The newest entry joins a file after the older ones.
     EXPECT_LT(stored.find("<jpeg-quality>"), stored.find("<page-timeout>45</page-timeout>")) << stored;
   }
   DomainOutputSettings::Set(150, 90);

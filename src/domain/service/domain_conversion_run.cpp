@@ -7,10 +7,14 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 
 #include "domain/service/domain_atomic_output_file.h"
 #include "domain/service/domain_file_name.h"
 #include "domain/service/domain_image_encoder.h"
+#include "domain/service/domain_joined_image.h"
+#include "domain/service/domain_mono_converter.h"
+#include "domain/service/domain_multipage_tiff.h"
 #include "domain/service/domain_page_list.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
@@ -46,20 +50,44 @@ int NoteFor(int result) {
 // Failures after which further pages cannot succeed either.
 bool EndsTheRun(int result) { return result != PDF_OK && !IsPageFailure(result) && result != PDF_ERR_CANCELLED; }
 
+// MuPDF draws with premultiplied alpha; image files store it straight.
+void Unpremultiply(const DomainImageView& view) {
+  const int colours = view.channels - 1;
+  for (int y = 0; y < view.height; ++y) {
+    unsigned char* pixel = const_cast<unsigned char*>(view.Row(y));
+    for (int x = 0; x < view.width; ++x, pixel += view.channels) {
+      const int alpha = pixel[colours];
+      if (alpha == 0 || alpha == 255) continue;
+      for (int c = 0; c < colours; ++c) pixel[c] = static_cast<unsigned char>((pixel[c] * 255 + alpha / 2) / alpha);
+    }
+  }
+}
+
+// Passes the single file's turn on when a worker is done with it, also
+// when an exception leaves early.
+class TurnPasser {
+ public:
+  explicit TurnPasser(std::function<void()> pass) : pass_(std::move(pass)) {}
+  ~TurnPasser() { pass_(); }
+  TurnPasser(const TurnPasser&) = delete;
+  TurnPasser& operator=(const TurnPasser&) = delete;
+
+ private:
+  std::function<void()> pass_;
+};
+
 }  // namespace
 
 DomainConversionRun::DomainConversionRun(const DomainConversionRequest& request)
     : request_(request),
       page_count_(0),
-      memory_budget_(0),
       next_work_(0),
       page_failure_(PDF_OK),
       fatal_failure_(PDF_OK),
       changes_(0),
       changes_seen_(0),
       stopping_(false),
-      cut_off_(false),
-      wanted_workers_(0) {
+      cut_off_(false) {
   if (request_.page_timeout <= 0) request_.page_timeout = PDF_DEFAULT_PAGE_TIMEOUT;
   if (request_.memory_budget_mb <= 0) request_.memory_budget_mb = PDF_DEFAULT_MEMORY_BUDGET_MB;
 }
@@ -84,8 +112,11 @@ std::string DomainConversionRun::ImageFileName(const std::string& source_utf8, i
 
 // Everything that can be refused is refused here, before any file is made.
 int DomainConversionRun::Prepare() {
-  encoder_ = DomainImageEncoder::ForFormat(request_.format, request_.jpeg_quality);
+  encoder_ = DomainImageEncoder::ForFormat(request_.format, request_.jpeg_quality, request_.lossless);
   if (!encoder_) return PDF_ERR_FORMAT;
+  if (request_.page_layout == PDF_LAYOUT_MULTIPAGE && request_.format != PDF_FORMAT_TIF) return PDF_ERR_OPTIONS;
+  if (request_.page_layout < PDF_LAYOUT_SEPARATE || request_.page_layout > PDF_LAYOUT_JOINED) return PDF_ERR_OPTIONS;
+  ChoosePixels();
   memory_budget_ = DomainPdfContext::MemoryBudgetFor(static_cast<size_t>(request_.memory_budget_mb) << 20,
                                                      WorkerCount());
   DomainPdfContext context(memory_budget_);
@@ -110,7 +141,129 @@ int DomainConversionRun::Prepare() {
   }
   if (request_.dpi <= 0) request_.dpi = kDefaultDpi;
   request_.dpi = std::min(request_.dpi, kMaxDpi);
+  request_.fit_width = std::max(0, request_.fit_width);
+  request_.fit_height = std::max(0, request_.fit_height);
+  if (request_.page_layout == PDF_LAYOUT_SEPARATE) return PDF_OK;
+  SetUpDocument(&document);
+  return PrepareSingleFile(&document);
+}
+
+// What the pages are rendered as: gray for gray and black-and-white (JPEG
+// and WebP keep black and white as gray), an alpha channel where the
+// format keeps one and the page has colours to show through it.
+void DomainConversionRun::ChoosePixels() {
+  gray_ = request_.color == PDF_COLOR_GRAY || request_.color == PDF_COLOR_MONO;
+  mono_ = request_.color == PDF_COLOR_MONO && encoder_->KeepsBilevel();
+  alpha_ = request_.transparent && encoder_->KeepsAlpha() && !mono_ && request_.color != PDF_COLOR_MONO;
+}
+
+void DomainConversionRun::SetUpDocument(DomainPdfDocument* document) const {
+  document->RenderInBgr(encoder_->WantsBgr() && !gray_);
+  document->RenderInGray(gray_);
+  document->RenderWithAlpha(alpha_);
+  document->SetMaxSide(encoder_->MaxSide());
+  // A joined image works out every page's zoom itself.
+  if (request_.page_layout != PDF_LAYOUT_JOINED) document->SetFitBox(request_.fit_width, request_.fit_height);
+}
+
+int DomainConversionRun::PrepareSingleFile(DomainPdfDocument* document) {
+  const std::string extension = encoder_->Extension();
+  const std::string name =
+      DomainFileName::Shorten(DomainFileName::StemOf(request_.source_utf8),
+                              DomainFileName::kMaxBytes - extension.size() - 1) + "." + extension;
+  if (request_.page_layout == PDF_LAYOUT_JOINED) {
+    const int planned = PlanJoin(document);
+    if (planned != PDF_OK) return planned;
+  }
+  single_file_ = std::make_unique<DomainAtomicOutputFile>(request_.output_dir_utf8 + "/" + name);
+  if (!single_file_->Create()) return PDF_ERR_WRITE;
+  if (request_.page_layout == PDF_LAYOUT_JOINED) return StartJoin();
+  tiff_pages_ = std::make_unique<DomainMultipageTiff>();
+  return tiff_pages_->Open(single_file_->TempPath(), static_cast<int>(unique_pages_.size())) ? PDF_OK
+                                                                                              : PDF_ERR_WRITE;
+}
+
+// Every page's zoom in the joined image: the resolution (or the fit box)
+// asked for, lowered as a whole when the image would pass 100 megapixels
+// or the format's longest side.  A page whose bounds cannot be read keeps
+// an empty cell (it cannot be rendered either).
+int DomainConversionRun::PlanJoin(DomainPdfDocument* document) {
+  const size_t count = unique_pages_.size();
+  std::vector<fz_rect> bounds(count, fz_empty_rect);
+  std::vector<double> base(count, request_.dpi / 72.0);
+  const bool fitted = request_.fit_width > 0 || request_.fit_height > 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (!document->PageBounds(unique_pages_[i] - 1, &bounds[i])) bounds[i] = fz_empty_rect;
+    if (fitted && !fz_is_empty_rect(bounds[i])) {
+      base[i] = DomainPdfDocument::FitZoom(bounds[i], request_.fit_width, request_.fit_height);
+    }
+  }
+  joined_ = std::make_unique<DomainJoinedImage>(request_.join_columns, request_.join_gap);
+  std::vector<DomainJoinedImage::Size> sizes(count);
+  auto measure = [&](double scale) {
+    for (size_t i = 0; i < count; ++i) {
+      const fz_irect box = DomainPdfDocument::PixelBox(bounds[i], base[i] * scale);
+      sizes[i] = fz_is_empty_rect(bounds[i]) ? DomainJoinedImage::Size{0, 0}
+                                             : DomainJoinedImage::Size{box.x1 - box.x0, box.y1 - box.y0};
+    }
+    return joined_->Measure(sizes);
+  };
+  const double max_side = encoder_->MaxSide();
+  auto fits = [&](const DomainJoinedImage::Size& size) {
+    return size.width > 0 && size.height > 0 && size.width <= max_side && size.height <= max_side &&
+           static_cast<double>(size.width) * size.height <= DomainPdfDocument::kMaxPixels;
+  };
+  double scale = 1.0;
+  DomainJoinedImage::Size size = measure(scale);
+  if (size.width <= 0 || size.height <= 0) return PDF_ERR_RENDER;
+  if (!fits(size)) {
+    join_lowered_ = true;
+    double guess = std::min({std::sqrt(DomainPdfDocument::kMaxPixels / (static_cast<double>(size.width) * size.height)),
+                             max_side / size.width, max_side / size.height});
+    if (fitted) {
+      // Pages fitted into a box have zooms of their own: all shrink alike.
+      for (scale = guess; scale > 1e-4 && !fits(size = measure(scale)); scale *= 0.99) {
+      }
+    } else {
+      // Whole dots per inch, so that files and messages can state them.
+      int dpi = static_cast<int>(std::floor(request_.dpi * guess));
+      for (; dpi >= 1 && !fits(size = measure(dpi / static_cast<double>(request_.dpi))); --dpi) {
+      }
+      scale = dpi / static_cast<double>(request_.dpi);
+    }
+    if (!fits(size)) return PDF_ERR_TOO_LARGE;
+  }
+  join_zooms_.resize(count);
+  for (size_t i = 0; i < count; ++i) join_zooms_[i] = base[i] * scale;
+  join_dpi_ = std::max(1, static_cast<int>(std::lround(join_zooms_[0] * 72.0)));
+  joined_->Plan(sizes);
   return PDF_OK;
+}
+
+int DomainConversionRun::StartJoin() {
+  const DomainJoinedImage::Size size = joined_->Planned();
+  const int page_channels = (gray_ ? 1 : 3) + (alpha_ ? 1 : 0);
+  DomainImageView shape{nullptr, size.width, size.height, 0, join_dpi_};
+  shape.channels = mono_ ? 1 : page_channels;
+  shape.bits = mono_ ? 1 : 8;
+  shape.bgr = encoder_->WantsBgr() && !gray_;
+  std::unique_ptr<DomainRowWriter> writer = encoder_->OpenRows(shape, single_file_->TempPath());
+  if (!writer) return PDF_ERR_WRITE;
+  joined_->Start(std::move(writer), shape, page_channels, alpha_ ? 0 : 255);
+  return PDF_OK;
+}
+
+// After the last page: the multi-page TIFF or the joined image is completed
+// and takes its name.  A multi-page TIFF without a single page is not made.
+bool DomainConversionRun::CommitSingleFile() {
+  bool finished = false;
+  if (tiff_pages_) {
+    if (tiff_pages_->PagesWritten() == 0) return true;
+    finished = tiff_pages_->Finish();
+  } else if (joined_) {
+    finished = joined_->Finish();
+  }
+  return finished && single_file_->Commit();
 }
 
 int DomainConversionRun::Run() {
@@ -126,8 +279,14 @@ int DomainConversionRun::Run() {
   }
   CallRemainingPageNotes();
   if (result != PDF_OK) return result;
-  std::lock_guard<std::mutex> lock(mutex_);
-  return page_failure_;
+  int outcome = PDF_OK;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    outcome = page_failure_;
+  }
+  // Every page went in, also when a stop came while the last ones did.
+  if (!single_file_) return outcome;
+  return CommitSingleFile() ? outcome : PDF_ERR_WRITE;
 }
 
 int DomainConversionRun::WorkerCount() const {
@@ -166,22 +325,21 @@ void DomainConversionRun::EndWorkers() {
     slot.cut.store(true);
     if (slot.context != nullptr) slot.context->Interrupt();
   }
+  // Workers waiting for their turn at the single file give up.
+  turn_changed_.notify_all();
   changed_.wait_for(lock, std::chrono::milliseconds(kCutOffWaitMs), [this] {
     // Those given up on already are not waited for again.
     return std::all_of(slots_.begin(), slots_.end(),
                        [](const WorkerSlot& slot) { return slot.ended || slot.abandoned; });
   });
+  std::vector<bool> ended;
+  for (const WorkerSlot& slot : slots_) ended.push_back(slot.ended);
   lock.unlock();
   for (size_t i = 0; i < workers_.size(); ++i) {
     if (!workers_[i].joinable()) continue;
-    bool ended = false;
-    {
-      std::lock_guard<std::mutex> check(mutex_);
-      ended = slots_[i].ended;
-    }
     // One still inside a step that cannot be interrupted ends on its own;
     // it can no longer write (cut_off_).
-    if (ended) {
+    if (ended[i]) {
       workers_[i].join();
     } else {
       workers_[i].detach();
@@ -214,7 +372,8 @@ bool DomainConversionRun::KeepGapFreeStart() {
   while (first_open < unique_pages_.size() && states_[unique_pages_[first_open]] != kPending) ++first_open;
   for (size_t i = first_open; i < unique_pages_.size(); ++i) {
     const int page = unique_pages_[i];
-    if (states_[page] == kWritten) {
+    // A single file for all pages is only ever named when it is complete.
+    if (states_[page] == kWritten && request_.page_layout == PDF_LAYOUT_SEPARATE) {
       const std::string name = ImageFileName(request_.source_utf8, page, page_count_, encoder_->Extension());
       ::unlink((request_.output_dir_utf8 + "/" + name).c_str());
     }
@@ -251,7 +410,7 @@ void DomainConversionRun::WorkerLoop(int worker_index) {
     const int opened =
         context.Get() == nullptr ? PDF_ERR_INTERNAL : document.Open(request_.source_utf8, request_.password);
     if (opened == PDF_OK) {
-      document.RenderInBgr(encoder_->WantsBgr());
+      SetUpDocument(&document);
       ConvertPages(slot, &document);
     } else if (opened != PDF_ERR_CANCELLED) {
       // The file changed or vanished since it was checked.
@@ -268,15 +427,23 @@ void DomainConversionRun::WorkerLoop(int worker_index) {
 }
 
 void DomainConversionRun::ConvertPages(WorkerSlot* slot, DomainPdfDocument* document) {
-  std::vector<unsigned char> storage;
+  WorkerStorage storage;
   int page = 0;
-  while (TakeNextPage(slot, &page)) {
+  size_t index = 0;
+  while (TakeNextPage(slot, &page, &index)) {
     int result = PDF_ERR_INTERNAL;
     PageNote note{page, 0, 0};
     // An exception must not end the thread (and the process); out of
     // memory while encoding ends the run instead.
     try {
-      result = ConvertPage(slot, document, page, &storage, &note);
+      DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{nullptr});
+      DomainImageView view{nullptr, 0, 0, 0, 0};
+      result = RenderForOutput(document, page, index, slot, &storage, &pixmap, &view, &note);
+      if (request_.page_layout != PDF_LAYOUT_SEPARATE) {
+        result = WriteInTurn(index, result == PDF_OK ? &view : nullptr, result);
+      } else if (result == PDF_OK) {
+        result = WritePageFile(slot, page, view);
+      }
     } catch (const std::exception&) {
       result = PDF_ERR_INTERNAL;
     }
@@ -284,9 +451,10 @@ void DomainConversionRun::ConvertPages(WorkerSlot* slot, DomainPdfDocument* docu
   }
 }
 
-bool DomainConversionRun::TakeNextPage(WorkerSlot* slot, int* page) {
+bool DomainConversionRun::TakeNextPage(WorkerSlot* slot, int* page, size_t* index) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (stopping_ || slot->abandoned || next_work_ >= unique_pages_.size()) return false;
+  *index = next_work_;
   *page = unique_pages_[next_work_++];
   slot->page = *page;
   slot->started = std::chrono::steady_clock::now();
@@ -301,11 +469,14 @@ bool DomainConversionRun::TakeNextPage(WorkerSlot* slot, int* page) {
   return true;
 }
 
-int DomainConversionRun::ConvertPage(WorkerSlot* slot, DomainPdfDocument* document, int page,
-                                     std::vector<unsigned char>* storage, PageNote* note) {
-  DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{nullptr});
+int DomainConversionRun::RenderForOutput(DomainPdfDocument* document, int page, size_t index, WorkerSlot* slot,
+                                         WorkerStorage* storage, DomainPixmapPtr* pixmap, DomainImageView* view,
+                                         PageNote* note) {
   double zoom_used = 0;
-  const int rendered = document->RenderPage(page - 1, request_.dpi / 72.0, &slot->cookie, &pixmap, storage, &zoom_used);
+  bool lowered = false;
+  const double zoom = joined_ ? join_zooms_[index] : request_.dpi / 72.0;
+  const int rendered =
+      document->RenderPage(page - 1, zoom, &slot->cookie, pixmap, &storage->pixels, &zoom_used, &lowered);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     slot->drawing = false;
@@ -314,19 +485,27 @@ int DomainConversionRun::ConvertPage(WorkerSlot* slot, DomainPdfDocument* docume
   // The image records the resolution it really has, which the pixel cap
   // may have lowered.
   const int dpi = std::max(1, static_cast<int>(std::lround(zoom_used * 72.0)));
-  if (dpi < request_.dpi) {
-    note->note = PDF_NOTE_LOWER_RESOLUTION;
+  if (lowered || join_lowered_) {
+    note->note = join_lowered_ ? PDF_NOTE_JOINED_LOWER_RESOLUTION : PDF_NOTE_LOWER_RESOLUTION;
     note->value = dpi;
   }
-  fz_pixmap* pix = pixmap.get();
-  fz_context* ctx = pixmap.get_deleter().ctx;
-  DomainRgbView view{fz_pixmap_samples(ctx, pix), fz_pixmap_width(ctx, pix), fz_pixmap_height(ctx, pix),
-                     fz_pixmap_stride(ctx, pix), dpi};
-  view.bgr = fz_pixmap_colorspace(ctx, pix) == fz_device_bgr(ctx);
-  view.stop = &slot->cut;
+  fz_pixmap* pix = pixmap->get();
+  fz_context* ctx = pixmap->get_deleter().ctx;
+  *view = DomainImageView{fz_pixmap_samples(ctx, pix), fz_pixmap_width(ctx, pix), fz_pixmap_height(ctx, pix),
+                          fz_pixmap_stride(ctx, pix), dpi};
+  view->channels = fz_pixmap_components(ctx, pix);
+  view->bgr = fz_pixmap_colorspace(ctx, pix) == fz_device_bgr(ctx);
+  view->stop = &slot->cut;
   // Drawn into the worker's storage, every row after a spare byte: the PNG
   // encoder works in place there instead of copying the page.
-  if (fz_pixmap_samples(ctx, pix) == storage->data() + 1) view.png_stream = storage->data();
+  if (fz_pixmap_samples(ctx, pix) == storage->pixels.data() + 1) view->png_stream = storage->pixels.data();
+  if (alpha_) Unpremultiply(*view);
+  // A joined image turns into black and white band by band.
+  if (mono_ && !joined_) *view = DomainMonoConverter::Convert(*view, DomainMonoConverter::Method::kAuto, &storage->mono);
+  return PDF_OK;
+}
+
+int DomainConversionRun::WritePageFile(WorkerSlot* slot, int page, const DomainImageView& view) {
   const std::string name = ImageFileName(request_.source_utf8, page, page_count_, encoder_->Extension());
   DomainAtomicOutputFile file(request_.output_dir_utf8 + "/" + name);
   if (!file.Create()) return PDF_ERR_WRITE;
@@ -336,6 +515,32 @@ int DomainConversionRun::ConvertPage(WorkerSlot* slot, DomainPdfDocument* docume
   if (cut_off_ || slot->abandoned) return PDF_ERR_CANCELLED;
   if (!encoded) return PDF_ERR_WRITE;
   return file.Commit() ? PDF_OK : PDF_ERR_WRITE;
+}
+
+int DomainConversionRun::WriteInTurn(size_t index, const DomainImageView* view, int result) {
+  if (!WaitForTurn(index)) return PDF_ERR_CANCELLED;
+  TurnPasser passer([this] { PassTurn(); });
+  if (result == PDF_ERR_CANCELLED) return result;
+  bool written = true;
+  if (tiff_pages_ && view != nullptr) written = tiff_pages_->Append(*view);
+  if (joined_) written = joined_->Place(index, view);  // no page: an empty cell
+  return written ? result : PDF_ERR_WRITE;
+}
+
+bool DomainConversionRun::WaitForTurn(size_t index) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  // Pages under way at a stop still go in, in their turn, until they are
+  // cut off.
+  turn_changed_.wait(lock, [this, index] { return cut_off_ || turn_ == index; });
+  return !cut_off_;
+}
+
+void DomainConversionRun::PassTurn() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++turn_;
+  }
+  turn_changed_.notify_all();
 }
 
 void DomainConversionRun::FinishPage(WorkerSlot* slot, int page, int result, PageNote note) {
@@ -375,7 +580,9 @@ void DomainConversionRun::CutOffLatePages(std::chrono::steady_clock::time_point 
       slot.cut_at = now;
       slot.cookie.abort = 1;
       if (slot.context != nullptr) slot.context->Interrupt();
-    } else if (slot.page != 0 && slot.timed_out && now - slot.cut_at >= std::chrono::milliseconds(kCutOffWaitMs)) {
+    } else if (slot.page != 0 && slot.timed_out && request_.page_layout == PDF_LAYOUT_SEPARATE &&
+               now - slot.cut_at >= std::chrono::milliseconds(kCutOffWaitMs)) {
+      // (A page of a single file holds its turn: it is waited for.)
       Abandon(&slot);
     }
     if (!slot.ended) ++(slot.abandoned ? stuck : live);

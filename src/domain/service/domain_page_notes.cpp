@@ -10,7 +10,7 @@ void DomainPageNotes::Add(int page, int note, int value) { notes_.push_back(Note
 
 bool DomainPageNotes::HasMissingPages() const {
   return std::any_of(notes_.begin(), notes_.end(), [](const Note& n) {
-    return n.note != PDF_NOTE_LOWER_RESOLUTION;
+    return n.note != PDF_NOTE_LOWER_RESOLUTION && n.note != PDF_NOTE_JOINED_LOWER_RESOLUTION;
   });
 }
 
@@ -42,11 +42,11 @@ int DomainPageNotes::ValueOf(int note) const {
   return 0;
 }
 
-std::string DomainPageNotes::LowerResolutionSentence() const {
+std::string DomainPageNotes::LowerResolutionSentence(int note, const std::string& opening) const {
   // One group per resolution, in the order of their first pages.
   std::vector<std::pair<int, int>> first_page_and_dpi;
   for (const Note& n : notes_) {
-    if (n.note != PDF_NOTE_LOWER_RESOLUTION) continue;
+    if (n.note != note) continue;
     auto known = std::find_if(first_page_and_dpi.begin(), first_page_and_dpi.end(),
                               [&](const std::pair<int, int>& group) { return group.second == n.value; });
     if (known == first_page_and_dpi.end()) {
@@ -57,13 +57,13 @@ std::string DomainPageNotes::LowerResolutionSentence() const {
   }
   if (first_page_and_dpi.empty()) return std::string();
   std::sort(first_page_and_dpi.begin(), first_page_and_dpi.end());
-  std::string sentence = "rendered at a lower resolution to stay within " +
+  std::string sentence = opening + " to stay within " +
                          std::to_string(static_cast<long>(DomainPdfDocument::kMaxPixels / 1e6)) + " megapixels and " +
-                         std::to_string(static_cast<long>(DomainPdfDocument::kMaxSide)) + " pixels a side: ";
+                         std::to_string(max_side_) + " pixels a side: ";
   for (size_t i = 0; i < first_page_and_dpi.size(); ++i) {
     const int dpi = first_page_and_dpi[i].second;
     if (i > 0) sentence += ", ";
-    sentence += PageWords(PagesWith(PDF_NOTE_LOWER_RESOLUTION, dpi)) + " at " + std::to_string(dpi) + " dpi";
+    sentence += PageWords(PagesWith(note, dpi)) + " at " + std::to_string(dpi) + " dpi";
   }
   return sentence;
 }
@@ -86,7 +86,10 @@ std::vector<std::string> DomainPageNotes::Sentences() const {
     sentences.push_back(PageWords(over_time) + " took longer than the " + std::to_string(ValueOf(PDF_NOTE_TIME_BUDGET)) +
                         " s a page may take and " + (over_time.size() == 1 ? "was" : "were") + " cut off");
   }
-  const std::string lower = LowerResolutionSentence();
+  const std::string lower = LowerResolutionSentence(PDF_NOTE_LOWER_RESOLUTION, "rendered at a lower resolution");
   if (!lower.empty()) sentences.push_back(lower);
+  const std::string joined =
+      LowerResolutionSentence(PDF_NOTE_JOINED_LOWER_RESOLUTION, "the joined image was drawn at a lower resolution");
+  if (!joined.empty()) sentences.push_back(joined);
   return sentences;
 }

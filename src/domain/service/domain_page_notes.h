@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "domain/service/domain_image_encoder.h"
+
 class DomainPageNotes {
  public:
+  // The longest side the images may have, as the sentences name it
+  // (PdfFormatMaxSide of the format written).
+  void SetMaxSide(int max_side) { max_side_ = max_side; }
+  DomainPageNotes() : max_side_(DomainImageEncoder::kMaxSide) {}
   void Add(int page, int note, int value);
   bool Empty() const { return notes_.empty(); }
   // True when a note says that a page was not written.
@@ -20,6 +26,8 @@ class DomainPageNotes {
   //   "page 6 took longer than the 120 s a page may take and was cut off"
   //   "rendered at a lower resolution to stay within 100 megapixels and
   //    65000 pixels a side: pages 1-2 at 1017 dpi, page 7 at 50 dpi"
+  //   "the joined image was drawn at a lower resolution to stay within 100
+  //    megapixels and 16383 pixels a side: pages 1-345 at 41 dpi"
   std::vector<std::string> Sentences() const;
 
   // "page 3" or "pages 1-3, 5" for ascending, distinct pages.
@@ -33,12 +41,13 @@ class DomainPageNotes {
   };
 
   std::vector<int> PagesWith(int note, int value) const;
-  std::string LowerResolutionSentence() const;
+  std::string LowerResolutionSentence(int note, const std::string& opening) const;
   // The value of the first note of this kind (a budget is the same for
   // every page of a run).
   int ValueOf(int note) const;
 
   std::vector<Note> notes_;
+  int max_side_;
 };
 
 #endif

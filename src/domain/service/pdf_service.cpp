@@ -12,6 +12,7 @@
 #include <string>
 
 #include "domain/service/domain_conversion_run.h"
+#include "domain/service/domain_image_encoder.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 
@@ -206,6 +207,16 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.jpeg_quality = self != nullptr ? self->jpeg_quality : 0;
     request.workers = self != nullptr ? self->workers : 0;
     if (self != nullptr && self->password != nullptr) request.password = self->password;
+    if (self != nullptr) {
+      request.color = self->color;
+      request.lossless = self->lossless != 0;
+      request.page_layout = self->page_layout;
+      request.join_columns = self->join_columns;
+      request.join_gap = self->join_gap;
+      request.transparent = self->transparent != 0;
+      request.fit_width = self->fit_width;
+      request.fit_height = self->fit_height;
+    }
     request.context = context;
     request.progress = progress;
     request.page_note = self != nullptr ? self->page_note : nullptr;
@@ -261,6 +272,14 @@ int CreatePdfService(PdfService* service) {
   service->password = nullptr;
   service->page_timeout = 0;
   service->memory_budget_mb = 0;
+  service->color = PDF_COLOR_RGB;
+  service->lossless = 0;
+  service->page_layout = PDF_LAYOUT_SEPARATE;
+  service->join_columns = 0;
+  service->join_gap = 0;
+  service->transparent = 0;
+  service->fit_width = 0;
+  service->fit_height = 0;
   DomainConversionRun::RequestStop(false);
   return PDF_OK;
 }
@@ -270,6 +289,15 @@ void FreePdfService(PdfService* service) {
   service->impl = nullptr;
   service->convert = nullptr;
   service->page_note = nullptr;
+}
+
+int PdfFormatMaxSide(int format) {
+  try {
+    const std::unique_ptr<DomainImageEncoder> encoder = DomainImageEncoder::ForFormat(format);
+    return encoder ? encoder->MaxSide() : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 const char* PdfServiceResultText(int code) {
@@ -290,6 +318,8 @@ const char* PdfServiceResultText(int code) {
       return "a page is missing from the damaged page tree (the other pages were written)";
     case PDF_ERR_PAGE_MEMORY: return "a page needed more memory than allowed (the other pages were written)";
     case PDF_ERR_PAGE_TIME: return "a page took longer than allowed (the other pages were written)";
+    case PDF_ERR_TOO_LARGE: return "the joined image would be too large for the image type, even at 1 dpi";
+    case PDF_ERR_OPTIONS: return "a multi-page file can only be a TIFF";
     default: return "unknown error";
   }
 }

@@ -40,8 +40,10 @@ enum PdfServiceResult {
   PDF_ERR_CANCELLED = 10,  // stopped by the cancel entry or a progress result of -2
   PDF_ERR_INTERNAL = 11,   // out of memory or another internal failure
   PDF_ERR_PAGE_TREE = 12,  // a page is missing from the damaged page tree (the others were written)
-  PDF_ERR_PAGE_MEMORY = 13,  // a page needed more memory than its budget (the others were written)
-  PDF_ERR_PAGE_TIME = 14     // a page took longer than its time budget (the others were written)
+  PDF_ERR_TOO_LARGE = 13,  // the joined image cannot fit the format even at the lowest resolution
+  PDF_ERR_OPTIONS = 14,    // options that do not go together (a multi-page file of a type other than TIFF)
+  PDF_ERR_PAGE_MEMORY = 15,  // a page needed more memory than its budget (the others were written)
+  PDF_ERR_PAGE_TIME = 16     // a page took longer than its time budget (the others were written)
 };
 
 // Format codes of the conversion entry.
@@ -50,7 +52,26 @@ enum PdfImageFormat {
   PDF_FORMAT_TIF = 1,
   PDF_FORMAT_JPG = 2,
   PDF_FORMAT_BMP = 3,
-  PDF_FORMAT_GIF = 4
+  PDF_FORMAT_GIF = 4,
+  PDF_FORMAT_WEBP = 5
+};
+
+// Colours of the images written.
+enum PdfColorMode {
+  PDF_COLOR_RGB = 0,   // colour, 8 bits a channel
+  PDF_COLOR_GRAY = 1,  // gray, 8 bits
+  // Black and white, 1 bit a pixel: text takes a threshold, pictures a
+  // dither.  TIFF stores it with CCITT Group 4, PNG and BMP with one bit a
+  // pixel, GIF with two colours; JPEG and WebP, which have no such pixels,
+  // are written in gray.
+  PDF_COLOR_MONO = 2
+};
+
+// How the pages of one PDF become files.
+enum PdfPageLayout {
+  PDF_LAYOUT_SEPARATE = 0,   // one image file per page
+  PDF_LAYOUT_MULTIPAGE = 1,  // one TIFF file holding every page (TIFF only)
+  PDF_LAYOUT_JOINED = 2      // one image of every page, stacked or in columns
 };
 
 // Returned by value by the open check: `readable` is nonzero when the file
@@ -143,20 +164,23 @@ typedef int (*PdfProgressFunc)(void* context, int done, int total);
 // What happened to a single page beyond the result code.
 enum PdfPageNote {
   // Rendered below the requested resolution to keep its image within 100
-  // megapixels and 65000 pixels a side; value: the dots per inch used (a
-  // whole number, also written into the image file).
+  // megapixels and 65000 pixels a side (16383 for WebP); value: the dots
+  // per inch used (a whole number, also written into the image file).
   PDF_NOTE_LOWER_RESOLUTION = 1,
   // The page's contents could not be drawn; nothing was written for it.
   PDF_NOTE_NOT_RENDERED = 2,
   // The page could not be found or read in the document's page tree;
   // nothing was written for it.
   PDF_NOTE_NOT_IN_PAGE_TREE = 3,
+  // Drawn smaller so that the joined image as a whole stays within the
+  // same limits; value: the dots per inch used.
+  PDF_NOTE_JOINED_LOWER_RESOLUTION = 4,
   // Drawing the page needed more memory than the budget of a worker;
   // nothing was written for it.  Value: the budget in megabytes.
-  PDF_NOTE_MEMORY_BUDGET = 4,
+  PDF_NOTE_MEMORY_BUDGET = 5,
   // Drawing the page took longer than the time budget and was cut off;
   // nothing was written for it.  Value: the budget in seconds.
-  PDF_NOTE_TIME_BUDGET = 5
+  PDF_NOTE_TIME_BUDGET = 6
 };
 
 // Page note callback of a conversion: called on the calling thread as
@@ -206,12 +230,38 @@ struct PdfService {
   // The password of a protected source (user or owner password); null
   // after CreatePdfService.  Read by `convert`, which keeps no copy.
   const char* password;
-  // Seconds one page may take to draw; 0 (after CreatePdfService) means
-  // PDF_DEFAULT_PAGE_TIMEOUT.
+
+  // What follows is 0 after CreatePdfService, which keeps the behaviour
+  // described above.
+  // A PdfColorMode.
+  int color;
+  // WebP only: lossless instead of lossy at `jpeg_quality`.
+  int lossless;
+  // A PdfPageLayout.  A multi-page TIFF is named "<source name>.tif", a
+  // joined image "<source name>.<ext>"; either appears only once complete.
+  // PDF_LAYOUT_MULTIPAGE with another format returns PDF_ERR_OPTIONS.
+  int page_layout;
+  // Joined images: pages in this many columns (0 or 1: one column, pages
+  // stacked top to bottom), left to right then top to bottom, each centred
+  // in its column; `join_gap` pixels of background between neighbours.
+  // The whole image keeps within 100 megapixels and the format's longest
+  // side (65000, WebP 16383): beyond that it is drawn at a lower
+  // resolution, told by PDF_NOTE_JOINED_LOWER_RESOLUTION for every page.
+  int join_columns;
+  int join_gap;
+  // Nonzero: where the page draws nothing the image is transparent (PNG,
+  // TIFF and WebP in colour or gray; other images stay opaque).
+  int transparent;
+  // Nonzero: every page is fitted into this many pixels across and/or
+  // down, proportions kept, the resolution worked out per page (instead
+  // of `dpi`).  The caps above still apply.
+  int fit_width;
+  int fit_height;
+  // Seconds one page may take to draw; 0 means PDF_DEFAULT_PAGE_TIMEOUT.
   int page_timeout;
-  // Megabytes MuPDF may hold for one worker; 0 (after CreatePdfService)
-  // means PDF_DEFAULT_MEMORY_BUDGET_MB.  Either way no more than a share
-  // of the machine's memory for each worker.
+  // Megabytes MuPDF may hold for one worker; 0 means
+  // PDF_DEFAULT_MEMORY_BUDGET_MB.  Either way no more than a share of the
+  // machine's memory for each worker.
   int memory_budget_mb;
 };
 
@@ -222,6 +272,10 @@ enum {
 
 // Fills a caller-owned record; returns 0 on success.
 int CreatePdfService(PdfService* service);
+
+// The longest side an image of a PdfImageFormat may have (0 for an unknown
+// format).
+int PdfFormatMaxSide(int format);
 void FreePdfService(PdfService* service);
 
 // Opens a file by a UTF-8 path (fopen semantics); null on failure.
