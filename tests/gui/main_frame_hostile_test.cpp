@@ -119,21 +119,22 @@ TEST_F(MainFrameHostileTest, StopLeavesNoPageAfterOneThatIsMissing) {
   EXPECT_TRUE(FilesIn(out_dir_ + "/gap").empty());
 }
 
-// Stop while the last pages of a row are under way: they are finished, and
-// the row, whose every page was written, shows 100%.
+// Stop while the last pages of a row are under way: they are finished (each
+// takes a fraction of the grace), and the row, whose every page was
+// written, shows 100%.
 TEST_F(MainFrameHostileTest, ARowWhosePagesWereAllWrittenShows100PercentAfterStop) {
   testsupport::HostilePdf pdf;
-  pdf.pages = {testsupport::PlainPage(1), testsupport::PlainPage(2)};
+  pdf.pages = {testsupport::SlowPage(8), testsupport::SlowPage(8)};
   ASSERT_TRUE(DropAndWait({Write(source_dir_ + "/done.pdf", pdf)}));
 
   list_->ConvertAll();
   // The row shows progress once its pages were handed to the workers.
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return StatusOf(0)->GetText().EndsWith("%") || !list_->IsBusy(); },
-                                    30000));
-  if (list_->IsBusy()) dialogtest::Click(output_->GetStopButton());
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return StatusOf(0)->GetText().EndsWith("%"); }, 30000));
+  ASSERT_TRUE(list_->IsBusy()) << "the pages were done before Stop could be pressed";
+  dialogtest::Click(output_->GetStopButton());
   ASSERT_TRUE(WaitUntilIdle());
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return StatusOf(0)->GetText() == "100%"; }, 30000))
-      << StatusOf(0)->GetText();
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return StatusOf(0)->GetText() != "0%"; }, 30000));
+  EXPECT_EQ(StatusOf(0)->GetText(), "100%");
   EXPECT_EQ(FilesIn(out_dir_ + "/done"), (std::vector<std::string>{"done-1.jpg", "done-2.jpg"}));
 }
 
