@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
-#include "common/file_util.h"
+#include <cerrno>
+
+#include "domain/domain_failure_words.h"
 #include "domain/dh_grid_cell_render_command_event.h"
 #include "domain/domain_option_values.h"
 #include "domain/domain_output_settings.h"
@@ -85,34 +87,45 @@ int DomainConvertRAZ2ODAVO::ConvertRow(PdfService* imager, int row, const wxArra
                                        int status_column) {
   const wxString source = GetSourcePath(texts);
   const int format = FormatCodeOf(ParseOutputType(GetOutputType(texts)));
-  wxString out = JoinPath(OutputParentFor(texts), GetOutputName(texts));
+  DomainRowFailure failure;
+  failure.source = source;
+  failure.folder = JoinPath(OutputParentFor(texts), GetOutputName(texts));
 
-  int result = PDF_ERR_FORMAT;
   ProgressContext context{this, row, status_column, -1, {}, {}};
   if (imager == nullptr)
-    result = PDF_ERR_INTERNAL;
-  else if (format >= 0)  // a row the library cannot take gets no folder
-    result = ConvertInto(imager, texts, format, &context, &out);
-
-  if (result == PDF_OK)
-    QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kProgress, 100);
-  else if (result == PDF_ERR_CANCELLED && DomainRunState::IsStopRequested())
-    QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kStopped, 0);
+    failure.code = PDF_ERR_INTERNAL;
+  else if (format < 0)  // a row the library cannot take gets no folder
+    failure.code = PDF_ERR_FORMAT;
   else
-    QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kFailed, 0);
-  LogEntry(source, out, result);
-  LogPageNotes(source, out, context.page_notes);
-  return result;
+    failure.code = ConvertInto(imager, texts, format, &context, &failure);
+  failure.page_notes = context.page_notes;
+
+  if (failure.code == PDF_OK) {
+    QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kProgress, 100);
+    LogEntry(source, failure.folder, PDF_OK);
+    LogPageNotes(source, failure.folder, context.page_notes);
+  } else {
+    if (failure.code == PDF_ERR_CANCELLED)
+      QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kStopped, 0);
+    else
+      QueueFailure(row, status_column, failure);
+    LogEntry(source, failure.folder, failure.code,
+             DomainFailureWords::RowFailure(failure, DomainFailureWords::kEnglish));
+  }
+  return failure.code;
 }
 
 int DomainConvertRAZ2ODAVO::ConvertInto(PdfService* imager, const wxArrayString& texts, int format,
-                                        ProgressContext* context, wxString* out) {
+                                        ProgressContext* context, DomainRowFailure* failure) {
   // Paths go to the file system as the bytes they were read as, so a name
   // that is not UTF-8 still names its file.
   const std::string folder = DomainFileName::MakeUniqueFolder(
       std::string(OutputParentFor(texts).fn_str()), std::string(GetOutputName(texts).fn_str()));
-  if (folder.empty()) return PDF_ERR_OUTPUT_DIR;
-  *out = wxString(folder.c_str(), *wxConvFileName);
+  if (folder.empty()) {
+    failure->system_error = errno;
+    return PDF_ERR_OUTPUT_DIR;
+  }
+  failure->folder = wxString(folder.c_str(), *wxConvFileName);
 
   const wxString pages = GetPageList(GetSelectedPages(texts), GetTotalPages(texts));
   const std::string password = GetPassword(texts).utf8_string();
@@ -125,6 +138,7 @@ int DomainConvertRAZ2ODAVO::ConvertInto(PdfService* imager, const wxArrayString&
                                      folder.c_str(), context, OnProgress);
   imager->page_layout = layout;
   imager->password = nullptr;
+  failure->system_error = imager->system_error;
   // A row that wrote nothing leaves no empty folder behind.
   if (result != PDF_OK) ::rmdir(folder.c_str());
   return result;
@@ -133,9 +147,7 @@ int DomainConvertRAZ2ODAVO::ConvertInto(PdfService* imager, const wxArrayString&
 void DomainConvertRAZ2ODAVO::LogPageNotes(const wxString& source, const wxString& out,
                                           const DomainPageNotes& notes) {
   if (notes.Empty()) return;
-  std::string text;
-  for (const std::string& sentence : notes.Sentences()) text += (text.empty() ? "" : "; ") + sentence;
-  FileUtil::WriteLogLine(source + " [" + out + "] " + wxString::FromUTF8(text) + "\n");
+  WriteLog(source + " [" + out + "] " + DomainFailureWords::PageNotes(notes, DomainFailureWords::kEnglish));
 }
 
 void DomainConvertRAZ2ODAVO::OnPageNote(void* context, int page, int note, int value) {

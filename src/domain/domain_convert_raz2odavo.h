@@ -47,17 +47,19 @@ class DomainConvertRAZ2ODAVO : public DomainConvertPDF {
   // Converts one row and reports its final state; returns the library's
   // result code (or the driver's own for a row it cannot hand over).
   int ConvertRow(PdfService* imager, int row, const wxArrayString& texts, int status_column);
-  // Makes the row's fresh output folder (`out` gets its path) and converts
-  // into it; a result code.
+  // Makes the row's fresh output folder and converts into it; a result
+  // code.  `failure` gets the folder's path and the system's error behind a
+  // failure.
   int ConvertInto(PdfService* imager, const wxArrayString& texts, int format, ProgressContext* context,
-                  wxString* out);
+                  DomainRowFailure* failure);
   // The folder that receives the row's output folder: the chosen output
   // folder, or the source's own folder when saving beside the source.
   wxString OutputParentFor(const wxArrayString& texts);
   static int OnProgress(void* context, int done, int total);
   static void OnPageNote(void* context, int page, int note, int value);
-  // The library's notes on single pages, in one run log line after the row's.
-  static void LogPageNotes(const wxString& source, const wxString& out, const DomainPageNotes& notes);
+  // The notes on single pages of a converted row, in one run log line after
+  // the row's (a failed row's line names them itself).
+  void LogPageNotes(const wxString& source, const wxString& out, const DomainPageNotes& notes);
 };
 
 #endif

@@ -385,6 +385,16 @@ void NotePage(void* context, int page, int note, int value) {
   static_cast<FileRun*>(context)->notes.Add(page, note, value);
 }
 
+// What the service said, with the system's reason behind a write that
+// failed ("... (disk full or I/O error): the disk is full"), in the words
+// the program's window uses too.
+std::string ResultWords(const PdfService& service, int result) {
+  std::string words = PdfServiceResultText(result);
+  if ((result == PDF_ERR_WRITE || result == PDF_ERR_OUTPUT_DIR) && service.system_error != 0)
+    words += std::string(": ") + PdfSystemErrorText(service.system_error);
+  return words;
+}
+
 std::string PagesBeyondMessage(int page, int page_count) {
   return "the page list names page " + std::to_string(page) + ", but the document has " +
          std::to_string(page_count) + (page_count == 1 ? " page" : " pages");
@@ -430,7 +440,7 @@ bool ConvertOne(PdfService* service, const Options& options, const std::string& 
   const bool page_failure = result == PDF_ERR_RENDER || result == PDF_ERR_PAGE_TREE ||
                             result == PDF_ERR_PAGE_MEMORY || result == PDF_ERR_PAGE_TIME;
   if (result != PDF_OK && !(page_failure && pages_named)) {
-    ReportFile(input, PdfServiceResultText(result));
+    ReportFile(input, ResultWords(*service, result));
   }
   // Only an empty folder goes: finished pages are kept and listed.
   const bool kept = result == PDF_OK || ::rmdir(folder.c_str()) != 0;

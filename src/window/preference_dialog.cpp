@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "window/report_util.h"
 #include "window/setting_output.h"
 #include "window/setting_proxy.h"
 
@@ -62,7 +63,10 @@ void PreferenceDialog::FitToPages() {
 void PreferenceDialog::OnSave(wxCommandEvent&) {
   int refuse = 0;
   Send(NOTIFY_PREFS_APPLY, &refuse);
-  if (refuse == 0) EndModal(0);
+  if (refuse != 0) return;
+  // Settings that could not be written are worth a word (once).
+  ReportUtil::TellSettingsProblems();
+  EndModal(0);
 }
 
 void PreferenceDialog::OnReset(wxCommandEvent&) { Send(NOTIFY_PREFS_RESET, nullptr); }

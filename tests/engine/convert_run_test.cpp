@@ -219,7 +219,11 @@ TEST_F(ConvertRun, FailedRowsAreReportedAndLoggedAndTheRunGoesOn) {
     const auto cells = list_.CellEvents(row);
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells.back().state, DhGridCellRenderCommandEvent::kFailed) << row;
+    // The failed event says why, for the row's tool tip and the run's
+    // closing message.
+    EXPECT_EQ(cells.back().failure.source, U(row == 0 ? source_dir_ + "/fake.pdf" : good)) << row;
   }
+  EXPECT_EQ(list_.CellEvents(1).back().failure.code, PDF_ERR_FORMAT);
   ExpectProgressThenDone(2);
   EXPECT_FALSE(wxFileName::DirExists(U(out_dir_ + "/Übung ü(1)")))
       << "a row with an unknown output type leaves no folder";
@@ -232,8 +236,12 @@ TEST_F(ConvertRun, FailedRowsAreReportedAndLoggedAndTheRunGoesOn) {
   const std::string fake_entry = EntryOf(lines[1]);
   EXPECT_EQ(fake_entry.rfind(source_dir_ + "/fake.pdf [" + out_dir_ + "/fake] [", 0), 0u) << fake_entry;
   EXPECT_NE(fake_entry, source_dir_ + "/fake.pdf [" + out_dir_ + "/fake] [0]") << "nonzero library code";
+  // The reason follows the code, in words.
+  EXPECT_NE(fake_entry.find("] the file changed since it was added to the list: the "), std::string::npos)
+      << fake_entry;
   // Raw bytes: the non-ASCII path is in UTF-8.
-  EXPECT_EQ(EntryOf(lines[2]), good + " [" + out_dir_ + "/Übung ü] [" + std::to_string(PDF_ERR_FORMAT) + "]");
+  EXPECT_EQ(EntryOf(lines[2]),
+            good + " [" + out_dir_ + "/Übung ü] [" + std::to_string(PDF_ERR_FORMAT) + "] unknown image format");
   EXPECT_EQ(EntryOf(lines[3]), good + " [" + out_dir_ + "/Übung ü] [0]");
   EXPECT_EQ(EntryOf(lines[4]), "Finish [] [0]");
 }
@@ -284,7 +292,13 @@ TEST_F(ConvertRun, StopDuringTheSecondOfThreeRowsLeavesTheThirdUntouched) {
   const RecordedEvent& outcome = second.back();
   const bool completed = outcome.state == DhGridCellRenderCommandEvent::kProgress && outcome.int_value == 100;
   EXPECT_TRUE(completed || outcome.state == DhGridCellRenderCommandEvent::kStopped);
+  // A row the stop cut short is stopped, not failed: it is no failure to
+  // report at the end of the run; a row it did not cut short is no stopped
+  // row either.
   for (const RecordedEvent& event : second) EXPECT_NE(event.state, DhGridCellRenderCommandEvent::kFailed);
+  EXPECT_EQ(std::count_if(second.begin(), second.end(),
+                          [](const RecordedEvent& e) { return e.state == DhGridCellRenderCommandEvent::kStopped; }),
+            completed ? 0 : 1);
   const std::vector<wxString> written = FilesIn(U(out_dir_ + "/second"));
   for (size_t page = 1; page <= written.size(); ++page) {
     EXPECT_EQ(written[page - 1], U(out_dir_ + "/second") + wxString::Format("/second-%02d.png", static_cast<int>(page)));
@@ -304,7 +318,7 @@ TEST_F(ConvertRun, StopDuringTheSecondOfThreeRowsLeavesTheThirdUntouched) {
   EXPECT_EQ(EntryOf(lines[3]), "Finish [] [0]");
   if (!completed) {
     EXPECT_EQ(EntryOf(lines[2]), source_dir_ + "/second.pdf [" + out_dir_ + "/second] [" +
-                                     std::to_string(PDF_ERR_CANCELLED) + "]");
+                                     std::to_string(PDF_ERR_CANCELLED) + "] stopped");
   }
 
   // The next run is not cancelled by the old request.

@@ -23,6 +23,7 @@
 #include <wx/log.h>
 
 #include "support/hostile_pdf.h"
+#include "support/small_disk.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -294,6 +295,20 @@ TEST_F(PdfServiceCli, ReportsEachFailedFileAndExitsNonZero) {
   // The good file is converted all the same; failed ones leave no folder.
   EXPECT_EQ((std::set<std::string>{"good"}), FilesIn(out));
   EXPECT_EQ((std::set<std::string>{"good-1.png"}), FilesIn(out + "/good"));
+}
+
+// A full disk is named as such, and leaves no cut image behind.
+TEST_F(PdfServiceCli, AFullDiskIsNamedAsTheReason) {
+  testsupport::SmallDisk disk(1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << disk.Error();
+  const std::string dir = testsupport::MakeScratchDir("cli-full");
+  ASSERT_TRUE(testsupport::MakeTestPdf(dir + "/page.pdf"));
+  const Outcome outcome = RunConverter("-f bmp -o " + Quote(disk.Folder()) + " " + Quote(dir + "/page.pdf"));
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_NE(std::string::npos,
+            outcome.output.find("page.pdf: an image could not be written (disk full or I/O error): the disk is full"))
+      << outcome.output;
+  EXPECT_EQ(std::set<std::string>{}, FilesIn(disk.Folder()));
 }
 
 // Every form of argument, with its exit status, what it says and what it

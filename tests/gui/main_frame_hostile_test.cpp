@@ -91,12 +91,12 @@ TEST_F(MainFrameHostileTest, PagesBeyondTheirBudgetsFailAloneAndTheLogNamesThem)
   ASSERT_TRUE(WaitUntilIdle());
   ASSERT_TRUE(dialogtest::LoopUntil([this] { return StatusOf(0)->GetText() == "Failed"; }, 30000));
   EXPECT_EQ(FilesIn(out_dir_ + "/bombs"), (std::vector<std::string>{"bombs-1.jpg", "bombs-4.jpg"}));
+  // The row's line in the run log says why it failed.
   const std::vector<std::string> log = LogEntriesSince(log_start);
-  ASSERT_EQ(log.size(), 4u) << testing::PrintToString(log);
-  const std::string notes = log[2];
-  SCOPED_TRACE(testing::PrintToString(log));
-  EXPECT_NE(notes.find("page 3 needed more than the 1024 MB of memory a page may use"), std::string::npos) << notes;
-  EXPECT_NE(notes.find("page 2 took longer than the 5 s a page may take and was cut off"), std::string::npos) << notes;
+  ASSERT_EQ(log.size(), 3u) << testing::PrintToString(log);
+  const std::string row = log[1];
+  EXPECT_NE(row.find("page 3 needed more than the 1024 MB of memory a page may use"), std::string::npos) << row;
+  EXPECT_NE(row.find("page 2 took longer than the 5 s a page may take and was cut off"), std::string::npos) << row;
 }
 
 // Stop while a slow first page is drawn and the next pages are already

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -130,7 +131,10 @@ int DomainConversionRun::Prepare() {
   if (!DomainPageList::Parse(request_.page_list.c_str(), page_count_, &list_pages_)) {
     return PDF_ERR_PAGE_LIST;
   }
-  if (!DomainAtomicOutputFile::CanWriteIn(request_.output_dir_utf8)) return PDF_ERR_OUTPUT_DIR;
+  if (!DomainAtomicOutputFile::CanWriteIn(request_.output_dir_utf8)) {
+    system_error_ = errno;
+    return PDF_ERR_OUTPUT_DIR;
+  }
 
   states_.assign(static_cast<size_t>(page_count_) + 1, kPending);
   notes_.assign(static_cast<size_t>(page_count_) + 1, PageNote{0, 0, 0});
@@ -176,7 +180,10 @@ int DomainConversionRun::PrepareSingleFile(DomainPdfDocument* document) {
     if (planned != PDF_OK) return planned;
   }
   single_file_ = std::make_unique<DomainAtomicOutputFile>(request_.output_dir_utf8 + "/" + name);
-  if (!single_file_->Create()) return PDF_ERR_WRITE;
+  if (!single_file_->Create()) {
+    system_error_ = errno;
+    return PDF_ERR_WRITE;
+  }
   if (request_.page_layout == PDF_LAYOUT_JOINED) return StartJoin();
   tiff_pages_ = std::make_unique<DomainMultipageTiff>();
   return tiff_pages_->Open(single_file_->TempPath(), static_cast<int>(unique_pages_.size())) ? PDF_OK
@@ -286,7 +293,10 @@ int DomainConversionRun::Run() {
   }
   // Every page went in, also when a stop came while the last ones did.
   if (!single_file_) return outcome;
-  return CommitSingleFile() ? outcome : PDF_ERR_WRITE;
+  errno = 0;
+  if (CommitSingleFile()) return outcome;
+  system_error_ = errno;
+  return PDF_ERR_WRITE;
 }
 
 int DomainConversionRun::WorkerCount() const {
@@ -432,6 +442,7 @@ void DomainConversionRun::ConvertPages(WorkerSlot* slot, DomainPdfDocument* docu
   size_t index = 0;
   while (TakeNextPage(slot, &page, &index)) {
     int result = PDF_ERR_INTERNAL;
+    int error = 0;
     PageNote note{page, 0, 0};
     // An exception must not end the thread (and the process); out of
     // memory while encoding ends the run instead.
@@ -440,14 +451,14 @@ void DomainConversionRun::ConvertPages(WorkerSlot* slot, DomainPdfDocument* docu
       DomainImageView view{nullptr, 0, 0, 0, 0};
       result = RenderForOutput(document, page, index, slot, &storage, &pixmap, &view, &note);
       if (request_.page_layout != PDF_LAYOUT_SEPARATE) {
-        result = WriteInTurn(index, result == PDF_OK ? &view : nullptr, result);
+        result = WriteInTurn(index, result == PDF_OK ? &view : nullptr, result, &error);
       } else if (result == PDF_OK) {
-        result = WritePageFile(slot, page, view);
+        result = WritePageFile(slot, page, view, &error);
       }
     } catch (const std::exception&) {
       result = PDF_ERR_INTERNAL;
     }
-    FinishPage(slot, page, result, note);
+    FinishPage(slot, page, result, note, error);
   }
 }
 
@@ -505,25 +516,36 @@ int DomainConversionRun::RenderForOutput(DomainPdfDocument* document, int page, 
   return PDF_OK;
 }
 
-int DomainConversionRun::WritePageFile(WorkerSlot* slot, int page, const DomainImageView& view) {
+int DomainConversionRun::WritePageFile(WorkerSlot* slot, int page, const DomainImageView& view, int* error) {
   const std::string name = ImageFileName(request_.source_utf8, page, page_count_, encoder_->Extension());
   DomainAtomicOutputFile file(request_.output_dir_utf8 + "/" + name);
-  if (!file.Create()) return PDF_ERR_WRITE;
-  const bool encoded = encoder_->Write(view, file.TempPath());
+  // errno is taken at once, before the file's clean-up can change it: it
+  // tells a full disk from other trouble.
+  errno = 0;
+  const bool encoded = file.Create() && encoder_->Write(view, file.TempPath());
+  const int write_error = errno;
   // A page cut off meanwhile never appears, however far it got.
   std::lock_guard<std::mutex> lock(mutex_);
   if (cut_off_ || slot->abandoned) return PDF_ERR_CANCELLED;
-  if (!encoded) return PDF_ERR_WRITE;
-  return file.Commit() ? PDF_OK : PDF_ERR_WRITE;
+  if (!encoded) {
+    *error = write_error;
+    return PDF_ERR_WRITE;
+  }
+  errno = 0;
+  if (file.Commit()) return PDF_OK;
+  *error = errno;
+  return PDF_ERR_WRITE;
 }
 
-int DomainConversionRun::WriteInTurn(size_t index, const DomainImageView* view, int result) {
+int DomainConversionRun::WriteInTurn(size_t index, const DomainImageView* view, int result, int* error) {
   if (!WaitForTurn(index)) return PDF_ERR_CANCELLED;
   TurnPasser passer([this] { PassTurn(); });
   if (result == PDF_ERR_CANCELLED) return result;
   bool written = true;
+  errno = 0;
   if (tiff_pages_ && view != nullptr) written = tiff_pages_->Append(*view);
   if (joined_) written = joined_->Place(index, view);  // no page: an empty cell
+  if (!written) *error = errno;
   return written ? result : PDF_ERR_WRITE;
 }
 
@@ -543,7 +565,7 @@ void DomainConversionRun::PassTurn() {
   turn_changed_.notify_all();
 }
 
-void DomainConversionRun::FinishPage(WorkerSlot* slot, int page, int result, PageNote note) {
+void DomainConversionRun::FinishPage(WorkerSlot* slot, int page, int result, PageNote note, int error) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     // Its page was given up on already.
@@ -564,7 +586,10 @@ void DomainConversionRun::FinishPage(WorkerSlot* slot, int page, int result, Pag
       if (note.note != 0 && (result == PDF_OK || IsPageFailure(result))) notes_[page] = note;
     }
     if (IsPageFailure(result) && page_failure_ == PDF_OK) page_failure_ = result;
-    if (EndsTheRun(result) && fatal_failure_ == PDF_OK) fatal_failure_ = result;
+    if (EndsTheRun(result) && fatal_failure_ == PDF_OK) {
+      fatal_failure_ = result;
+      system_error_ = error;
+    }
     ++changes_;
   }
   changed_.notify_all();

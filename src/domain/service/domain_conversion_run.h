@@ -94,6 +94,8 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
 
   // Runs the conversion; returns a PdfServiceResult.
   int Run();
+  // After Run: errno behind a write or output folder failure, 0 if none.
+  int SystemError() const { return system_error_; }
 
   // The cancel entry: a set request stops every running conversion (see
   // Pdf2xxService::cancel) and makes new ones return PDF_ERR_CANCELLED
@@ -158,13 +160,14 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
   // gives the image to write in `view`.
   int RenderForOutput(DomainPdfDocument* document, int page, size_t index, WorkerSlot* slot,
                       WorkerStorage* storage, DomainPixmapPtr* pixmap, DomainImageView* view, PageNote* note);
-  int WritePageFile(WorkerSlot* slot, int page, const DomainImageView& view);
+  // These two give errno in `error` when writing failed.
+  int WritePageFile(WorkerSlot* slot, int page, const DomainImageView& view, int* error);
   // Adds the page to the multi-page TIFF or the joined image in its turn;
   // `view` is null for a page that could not be rendered (`result`).
-  int WriteInTurn(size_t index, const DomainImageView* view, int result);
+  int WriteInTurn(size_t index, const DomainImageView* view, int result, int* error);
   bool WaitForTurn(size_t index);
   void PassTurn();
-  void FinishPage(WorkerSlot* slot, int page, int result, PageNote note);
+  void FinishPage(WorkerSlot* slot, int page, int result, PageNote note, int error = 0);
   int ReportUntilDone();
   int CollectReportable(int* done, std::vector<PageNote>* notes);
   void TakeNote(int page, std::vector<PageNote>* notes);
@@ -214,6 +217,7 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
   std::condition_variable turn_changed_;
   int page_failure_;   // first failure of a single page (RENDER)
   int fatal_failure_;  // a failure that ends the run (WRITE, INTERNAL, ...)
+  int system_error_ = 0;  // errno behind fatal_failure_ (or a refused folder)
   int changes_;        // counts finished pages, to wake the reporting thread
   int changes_seen_;
   bool stopping_;  // no new pages are taken

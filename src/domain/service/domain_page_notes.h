@@ -1,8 +1,10 @@
 // The page notes of one conversion (PdfPageNoteFunc), gathered and put into
-// short English sentences for the terminal and the run log.
+// short sentences: English for the terminal and the run log, or through a
+// translation for the windows.
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_PAGE_NOTES_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_PAGE_NOTES_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,10 @@
 
 class DomainPageNotes {
  public:
+  // Gives the wording of an English text marked with N_() (UTF-8 in and
+  // out); none keeps the English.
+  using Translate = std::function<std::string(const char* english)>;
+
   // The longest side the images may have, as the sentences name it
   // (PdfFormatMaxSide of the format written).
   void SetMaxSide(int max_side) { max_side_ = max_side; }
@@ -28,10 +34,10 @@ class DomainPageNotes {
   //    65000 pixels a side: pages 1-2 at 1017 dpi, page 7 at 50 dpi"
   //   "the joined image was drawn at a lower resolution to stay within 100
   //    megapixels and 16383 pixels a side: pages 1-345 at 41 dpi"
-  std::vector<std::string> Sentences() const;
+  std::vector<std::string> Sentences(const Translate& translate = nullptr) const;
 
   // "page 3" or "pages 1-3, 5" for ascending, distinct pages.
-  static std::string PageWords(const std::vector<int>& pages);
+  static std::string PageWords(const std::vector<int>& pages, const Translate& translate = nullptr);
 
  private:
   struct Note {
@@ -41,7 +47,9 @@ class DomainPageNotes {
   };
 
   std::vector<int> PagesWith(int note, int value) const;
-  std::string LowerResolutionSentence(int note, const std::string& opening) const;
+  // `format` takes the megapixels (%ld), the longest side (%d) and the
+  // pages with their resolutions (%s).
+  std::string LowerResolutionSentence(int note, const char* format, const Translate& translate) const;
   // The value of the first note of this kind (a budget is the same for
   // every page of a run).
   int ValueOf(int note) const;

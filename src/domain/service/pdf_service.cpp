@@ -3,6 +3,7 @@
 #include "domain/service/pdf_service.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "domain/service/domain_image_encoder.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
+#include "domain/service/domain_text_mark.h"
 
 // A document kept open with the context it was opened on.
 struct PdfDocumentHandle {
@@ -197,6 +199,7 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
   if (source_utf8 == nullptr) return PDF_ERR_NO_FILE;
   if (page_list == nullptr) return PDF_ERR_PAGE_LIST;
   if (output_dir_utf8 == nullptr) return PDF_ERR_OUTPUT_DIR;
+  if (self != nullptr) self->system_error = 0;
   try {
     DomainConversionRequest request;
     request.source_utf8 = source_utf8;
@@ -222,7 +225,10 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.page_note = self != nullptr ? self->page_note : nullptr;
     request.page_timeout = self != nullptr ? self->page_timeout : 0;
     request.memory_budget_mb = self != nullptr ? self->memory_budget_mb : 0;
-    return std::make_shared<DomainConversionRun>(request)->Run();
+    const auto run = std::make_shared<DomainConversionRun>(request);
+    const int result = run->Run();
+    if (self != nullptr) self->system_error = run->SystemError();
+    return result;
   } catch (const std::exception&) {
     return PDF_ERR_INTERNAL;
   }
@@ -272,6 +278,7 @@ int CreatePdfService(PdfService* service) {
   service->password = nullptr;
   service->page_timeout = 0;
   service->memory_budget_mb = 0;
+  service->system_error = 0;
   service->color = PDF_COLOR_RGB;
   service->lossless = 0;
   service->page_layout = PDF_LAYOUT_SEPARATE;
@@ -300,27 +307,52 @@ int PdfFormatMaxSide(int format) {
   }
 }
 
+const char* PdfSystemErrorText(int error) {
+  // Marked for the catalogs like the results above.
+  switch (error) {
+    case ENOENT: return N_("no such file or folder");
+    case EACCES: return N_("permission denied");
+    case EPERM: return N_("the operation is not permitted");
+    case ENOSPC: return N_("the disk is full");
+    case EDQUOT: return N_("the disk quota is used up");
+    case EROFS: return N_("the disk is read-only");
+    case ENOTDIR: return N_("a part of the path is not a folder");
+    case EISDIR: return N_("it is a folder");
+    case ELOOP: return N_("too many levels of symbolic links");
+    case EIO: return N_("input/output error");
+    case ENAMETOOLONG: return N_("the name is too long");
+    case EMFILE:
+    case ENFILE: return N_("too many open files");
+    case ENOMEM: return N_("out of memory");
+    case EEXIST: return N_("a file of that name exists already");
+    default: break;
+  }
+  const char* description = strerrordesc_np(error);
+  return description != nullptr ? description : N_("unknown system error");
+}
+
 const char* PdfServiceResultText(int code) {
+  // Marked for the catalogs: the windows show these in the user's language.
   switch (code) {
-    case PDF_OK: return "success";
-    case PDF_ERR_NO_FILE: return "the file does not exist or cannot be opened";
-    case PDF_ERR_NOT_PDF: return "the file is not a PDF";
-    case PDF_ERR_DAMAGED: return "the PDF is damaged and cannot be read";
-    case PDF_ERR_PASSWORD: return "the PDF is protected by a password";
-    case PDF_ERR_PAGE_LIST: return "the page list is malformed or names pages beyond the document";
-    case PDF_ERR_OUTPUT_DIR: return "the output folder does not exist or is not writable";
-    case PDF_ERR_WRITE: return "an image could not be written (disk full or I/O error)";
-    case PDF_ERR_FORMAT: return "unknown image format";
-    case PDF_ERR_RENDER: return "a page could not be rendered (the other pages were written)";
-    case PDF_ERR_CANCELLED: return "stopped";
-    case PDF_ERR_INTERNAL: return "out of memory or internal failure";
+    case PDF_OK: return N_("success");
+    case PDF_ERR_NO_FILE: return N_("the file does not exist or cannot be opened");
+    case PDF_ERR_NOT_PDF: return N_("the file is not a PDF");
+    case PDF_ERR_DAMAGED: return N_("the PDF is damaged and cannot be read");
+    case PDF_ERR_PASSWORD: return N_("the PDF is protected by a password");
+    case PDF_ERR_PAGE_LIST: return N_("the page list is malformed or names pages beyond the document");
+    case PDF_ERR_OUTPUT_DIR: return N_("the output folder does not exist or is not writable");
+    case PDF_ERR_WRITE: return N_("an image could not be written (disk full or I/O error)");
+    case PDF_ERR_FORMAT: return N_("unknown image format");
+    case PDF_ERR_RENDER: return N_("a page could not be rendered (the other pages were written)");
+    case PDF_ERR_CANCELLED: return N_("stopped");
+    case PDF_ERR_INTERNAL: return N_("out of memory or internal failure");
     case PDF_ERR_PAGE_TREE:
-      return "a page is missing from the damaged page tree (the other pages were written)";
-    case PDF_ERR_PAGE_MEMORY: return "a page needed more memory than allowed (the other pages were written)";
-    case PDF_ERR_PAGE_TIME: return "a page took longer than allowed (the other pages were written)";
-    case PDF_ERR_TOO_LARGE: return "the joined image would be too large for the image type, even at 1 dpi";
-    case PDF_ERR_OPTIONS: return "a multi-page file can only be a TIFF";
-    default: return "unknown error";
+      return N_("a page is missing from the damaged page tree (the other pages were written)");
+    case PDF_ERR_TOO_LARGE: return N_("the joined image would be too large for the image type, even at 1 dpi");
+    case PDF_ERR_OPTIONS: return N_("a multi-page file can only be a TIFF");
+    case PDF_ERR_PAGE_MEMORY: return N_("a page needed more memory than allowed (the other pages were written)");
+    case PDF_ERR_PAGE_TIME: return N_("a page took longer than allowed (the other pages were written)");
+    default: return N_("unknown error");
   }
 }
 

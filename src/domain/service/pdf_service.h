@@ -230,6 +230,10 @@ struct PdfService {
   // The password of a protected source (user or owner password); null
   // after CreatePdfService.  Read by `convert`, which keeps no copy.
   const char* password;
+  // Set by `convert`: the system's error number (errno) behind a result of
+  // PDF_ERR_WRITE or PDF_ERR_OUTPUT_DIR, such as ENOSPC for a full disk; 0
+  // when there is none or it is not known.
+  int system_error;
 
   // What follows is 0 after CreatePdfService, which keeps the behaviour
   // described above.
@@ -284,6 +288,10 @@ FILE* Utf8Fopen(const char* path_utf8, const char* mode);
 // A short English description of a PdfServiceResult, for logs and the
 // command-line converter.
 const char* PdfServiceResultText(int code);
+// A short English description of a system error number (errno): words of
+// our own for those met with files and folders ("the disk is full"), the C
+// library's description for the others.  Never null.
+const char* PdfSystemErrorText(int error);
 
 #ifdef __cplusplus
 }
