@@ -133,7 +133,8 @@ TEST_F(MainFrameTest, GuideComesBackWheneverTheListIsEmpty) {
          dialogs_.Clear();
          ASSERT_TRUE(DropAndWait({damaged, empty}));
        },
-       {"Fail to open file\n" + damaged}},
+       {"Fail to open file\n" + damaged + ": the PDF is damaged and cannot be read\n" + empty +
+        ": the file is empty"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
