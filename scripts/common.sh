@@ -22,9 +22,10 @@ BUILD_PACKAGES=(
 # locales: localedef makes a German locale for the test of numbers under a
 # German desktop (a fresh Debian has only C.UTF-8).
 # bash-completion, groff-base and man-db: the converter's completion and the
-# manual pages; dbus-daemon: a private session bus for the notification test.
+# manual pages; dbus-daemon: a private session bus for the notification test;
+# weston: a headless Wayland compositor for the test on Wayland.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 xdotool desktop-file-utils dpkg-dev tinyproxy-bin openssl
-  locales bash-completion groff-base man-db dbus-daemon)
+  locales bash-completion groff-base man-db dbus-daemon weston)
 
 install_packages() {
   local missing=()
