@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed program as a user starts it: as its own process on a clean
 # HOME with a PDF on its command line ("Open with"), F5 converts, Ctrl+Q
-# closes.  Then the same with Ctrl+Q in the middle of a slow conversion,
-# which must stop in order: whole images only, log and settings written.
+# closes; dragging its title bar moves it.  Then the same with Ctrl+Q and
+# with SIGTERM in the middle of a slow conversion, which must stop in
+# order: whole images only, log and settings written.
 set -u
 build_dir="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -27,6 +28,17 @@ wait_for 60 grep -q "Finish" "$log_dir"/*.log 2>/dev/null || fail "the conversio
 for page in 1 2 3; do
   [ -s "$out/three-$page.jpg" ] || fail "three-$page.jpg missing"
 done
+# Dragging the title bar moves the window, by the grab point.
+window_at() { xdotool getwindowgeometry "$window_id" | awk '/Position:/ {print $2}'; }
+start_position="$(window_at)"
+IFS=, read -r wx wy <<<"$start_position"
+xdotool mousemove $((wx + 300)) $((wy + 18)) mousedown 1
+for step in 1 2 3 4 5; do xdotool mousemove $((wx + 300 + step * 20)) $((wy + 18 + step * 12)); done
+xdotool mouseup 1
+wait_for 10 bash -c "[ \"\$(xdotool getwindowgeometry $window_id | awk '/Position:/ {print \$2}')\" = '$((wx + 100)),$((wy + 60))' ]" ||
+  fail "dragging the title bar from $start_position left the window at $(window_at), not $((wx + 100)),$((wy + 60))"
+echo "title bar drag: ok"
+
 press ctrl+q
 wait_for_exit 30
 [ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q"
