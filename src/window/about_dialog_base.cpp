@@ -50,6 +50,7 @@ AboutDialogBase::~AboutDialogBase() {
 
 bool AboutDialogBase::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxString& title,
                              const wxPoint& pos, const wxSize& size, long style) {
+  WindowShape::PrepareForOutline(this);
   if (!wxDialog::Create(parent, id, title, pos, size, style, wxASCII_STR(wxDialogNameStr))) {
     delete background;
     return false;
@@ -142,7 +143,8 @@ void AboutDialogBase::CreateOkButton() {
 }
 
 void AboutDialogBase::SetRoundShape(int width, int height) {
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // A box made with transparency for its outline keeps it.
+  if (GetBackgroundStyle() != wxBG_STYLE_TRANSPARENT) SetBackgroundStyle(wxBG_STYLE_PAINT);
   WindowShape::SetRoundedRect(this, wxSize(width, height), kCornerRadius);
 }
 

@@ -47,6 +47,7 @@ bool MainFrame::CreateSkinned(wxWindowID id, wxBitmap* background, const wxStrin
     return false;
   }
   background_ = background;
+  WindowShape::PrepareForOutline(this);
   if (!wxFrame::Create(nullptr, id, title, wxDefaultPosition, background->GetSize(),
                        WindowShape::SkinnedFrameStyle(), wxASCII_STR(wxFrameNameStr))) {
     return false;

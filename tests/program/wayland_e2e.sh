@@ -30,12 +30,12 @@ weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 --i
 weston_pid=$!
 wait_for 30 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston did not start: $(cat "$work/weston.log")"
 
-# The window's place on the output, from the compositor's own scene graph,
-# once the window is mapped there.
+# The window's place on the output (left, top, right, bottom), from the
+# compositor's own scene graph, once the window is mapped there.
 window_position() {
   weston-debug scene-graph 2>/dev/null |
     awk "/top-level window 'Corvane Tarnly'/ {found = 1; next}
-         found && /position:/ {gsub(/[(),]/, \" \"); print \$2, \$3; exit}"
+         found && /position:/ {gsub(/[(),>-]/, \" \"); print \$2, \$3, \$4, \$5; exit}"
 }
 
 # Whether the list pane shows the grid (its grey row-title column runs down
@@ -65,9 +65,16 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 [ -n "$position" ] || fail "the window was never mapped on the Wayland output"
-read -r x0 y0 <<<"$position"
-echo "window mapped at $x0,$y0"
+read -r x0 y0 x1 y1 <<<"$position"
+echo "window mapped at $x0,$y0 to $x1,$y1"
 wait_for 60 shows_grid || fail "the PDF named on the command line did not load"
+# Rounded corners without a window shape: outside the rounding the desktop
+# (grey) shows, not the window's dark title bar, nor black or white.
+python3 "$here/screen_pixels.py" "$(ls "$work/shots/"*.png | head -1)" "$((x0 + 1)),$((y0 + 1))" \
+  "$((x1 - 2)),$((y0 + 1))" "$((x0 + 1)),$((y1 - 2))" "$((x1 - 2)),$((y1 - 2))" >"$work/corners"
+awk '{ lo = $1; hi = $1; for (i = 2; i <= 3; i++) { if ($i < lo) lo = $i; if ($i > hi) hi = $i }
+       if (hi - lo > 20 || lo < 60 || hi > 230) bad = 1 } END { exit bad }' "$work/corners" ||
+  fail "the window's corners are not see-through: $(tr '\n' ';' <"$work/corners")"
 grep -q "<last-output-dir></last-output-dir>" "$settings" || fail "settings file not as on a first start"
 
 kill -TERM "$program_pid"
