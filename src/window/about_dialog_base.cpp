@@ -69,15 +69,17 @@ bool AboutDialogBase::Create(wxBitmap* background, wxWindow* parent, wxWindowID 
 }
 
 void AboutDialogBase::LoadIcon() {
-  const wxImage logo = ImageUtil::LoadThemeBitmap("application/application.png").ConvertToImage();
-  if (logo.IsOk()) icon_ = new wxBitmap(logo.Scale(kIconSide, kIconSide, wxIMAGE_QUALITY_HIGH));
+  const wxBitmap logo = ImageUtil::LoadThemeBitmap("application/application.png");
+  if (logo.IsOk()) {
+    icon_ = new wxBitmap(ImageUtil::Resized(logo, wxSize(kIconSide, kIconSide), ImageUtil::GetThemeScale()));
+  }
 }
 
 DhBitmapButton* AboutDialogBase::MakeWindowButton(wxWindowID id, const wxString& picture_prefix, int right) {
   wxBitmap* normal = ImageUtil::NewThemeBitmap(picture_prefix + "-normal.png");
   wxBitmap* pressed = ImageUtil::NewThemeBitmap(picture_prefix + "-pressed.png");
   wxBitmap* current = ImageUtil::NewThemeBitmap(picture_prefix + "-current.png");
-  const wxSize size = normal != nullptr ? normal->GetSize() : wxSize(0, 0);
+  const wxSize size = normal != nullptr ? ImageUtil::LogicalSize(*normal) : wxSize(0, 0);
   const wxPoint pos(right - size.x, 2);
   auto* button = new DhBitmapButton(this, id, pos, size, wxBORDER_NONE);
   button->SetNormalBitmap(normal)->SetPressedBitmap(pressed);

@@ -48,7 +48,7 @@ bool MainFrame::CreateSkinned(wxWindowID id, wxBitmap* background, const wxStrin
   }
   background_ = background;
   WindowShape::PrepareForOutline(this);
-  if (!wxFrame::Create(nullptr, id, title, wxDefaultPosition, background->GetSize(),
+  if (!wxFrame::Create(nullptr, id, title, wxDefaultPosition, ImageUtil::LogicalSize(*background),
                        WindowShape::SkinnedFrameStyle(), wxASCII_STR(wxFrameNameStr))) {
     return false;
   }
