@@ -121,10 +121,20 @@ bool Inside(const wxRect& inner, const wxSize& outer) {
          inner.GetRight() < outer.x && inner.GetBottom() < outer.y;
 }
 
-TEST(Theme, HoldsEveryPictureTheProgramLoads) {
+TEST(Theme, HoldsEveryPictureTheProgramLoadsAtBothScales) {
   for (const char* entry : kImages) {
     const wxBitmap picture = Picture(entry);
-    EXPECT_TRUE(picture.IsOk()) << entry;
+    ASSERT_TRUE(picture.IsOk()) << entry;
+    EXPECT_EQ(picture.GetScaleFactor(), 1.0) << entry;
+    // For a display of scale 2: twice the pixels, drawn over the same
+    // logical size, so that windows laid out by the 1x sizes stay as they are.
+    ImageUtil::SetThemeScale(2);
+    const wxBitmap sharp = Picture(entry);
+    ImageUtil::SetThemeScale(0);
+    ASSERT_TRUE(sharp.IsOk()) << entry;
+    EXPECT_EQ(sharp.GetScaleFactor(), 2.0) << entry;
+    EXPECT_EQ(sharp.GetSize(), 2 * picture.GetSize()) << entry;
+    EXPECT_EQ(ImageUtil::LogicalSize(sharp), picture.GetSize()) << entry;
   }
 }
 
@@ -382,7 +392,8 @@ TEST(Theme, ArchiveIsPackedReproducibly) {
     EXPECT_LE(skew.GetHours(), 14) << names.back() << " carries a build time";
   }
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-  EXPECT_EQ(names.size(), sizeof(kImages) / sizeof(kImages[0]))
+  // Each picture at 1x and at 2x.
+  EXPECT_EQ(names.size(), 2 * sizeof(kImages) / sizeof(kImages[0]))
       << "the archive holds pictures nobody loads, or lacks some";
 }
 
