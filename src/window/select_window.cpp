@@ -1,6 +1,7 @@
 #include "window/select_window.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -155,30 +156,48 @@ void SelectWindow::FitColumnsToTitles() {
   // A visible column is at least as wide as its title (a status column as
   // its longest state); the first column
   // (file names, shortened with "..." anyway) gives up the room for that,
-  // down to its own title's width.
-  wxClientDC dc(grid_);
-  dc.SetFont(grid_->GetLabelFont());
+  // down to its own title's width.  With large desktop text (a text scale
+  // above 1) the titles are set a little smaller where the list would
+  // otherwise need scrolling sideways.
+  constexpr double kSmallestTitlePoints = 7.0;
   const int columns = grid_->GetNumberCols();
   if (columns == 0 || column_widths_.size() != static_cast<size_t>(columns)) return;
+  const int room = grid_->GetClientSize().x - grid_->GetRowLabelSize() - kScrollBarRoom;
+  wxFont font = grid_->GetDefaultCellFont();
+  std::vector<int> widths = ColumnWidthsForTitles(font, room);
+  while (std::accumulate(widths.begin(), widths.end(), 0) > room &&
+         font.GetFractionalPointSize() > kSmallestTitlePoints) {
+    font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.5);
+    widths = ColumnWidthsForTitles(font, room);
+  }
+  grid_->SetLabelFont(font);
+  for (int column = 0; column < columns; ++column) grid_->SetColSize(column, widths[column]);
+}
+
+std::vector<int> SelectWindow::ColumnWidthsForTitles(const wxFont& title_font, int room) const {
+  wxClientDC dc(grid_);
+  const int columns = grid_->GetNumberCols();
   std::vector<int> widths(columns, 0);
   int total = 0;
   for (int column = 0; column < columns; ++column) {
     if (column_widths_[column] == 0) continue;  // hidden
+    dc.SetFont(title_font);
     int needed = dc.GetTextExtent(grid_->GetColLabelValue(column)).x;
     if (column_kinds_[column] == kStatus) {
-      // Also the longest state its cells show.
+      // Also the longest state its cells show, in the cells' type.
+      dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
       for (const wxString& state : {_("Not Converted"), _("Failed"), _("Stop"), wxString("100%")})
         needed = std::max(needed, dc.GetTextExtent(state).x);
     }
     widths[column] = std::max(column_widths_[column], needed + kTitlePadding);
     total += widths[column];
   }
-  const int room = grid_->GetClientSize().x - grid_->GetRowLabelSize() - kScrollBarRoom;
   if (total > room && widths[0] > 0) {
+    dc.SetFont(title_font);
     const int first_title = dc.GetTextExtent(grid_->GetColLabelValue(0)).x + kTitlePadding;
     widths[0] = std::max(first_title, widths[0] - (total - room));
   }
-  for (int column = 0; column < columns; ++column) grid_->SetColSize(column, widths[column]);
+  return widths;
 }
 
 void SelectWindow::RelabelStatusCells() {

@@ -126,6 +126,9 @@ class SelectWindow : public ZqPieceWindow {
 
   // Widens columns whose titles do not fit (after a title changed).
   void FitColumnsToTitles();
+  // Column widths that fit the titles in `title_font`, the first column
+  // giving up room beyond its title to stay within `room`.
+  std::vector<int> ColumnWidthsForTitles(const wxFont& title_font, int room) const;
   // Starts a load of "|"-joined paths on a worker.
   void StartLoading(const wxString& paths);
   void BeginLoad();
