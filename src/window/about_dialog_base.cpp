@@ -1,6 +1,5 @@
 #include "window/about_dialog_base.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/intl.h>
@@ -23,7 +22,6 @@ wxBEGIN_EVENT_TABLE(AboutDialogBase, wxDialog)
   EVT_BUTTON(AboutDialogBase::kCloseButtonId, AboutDialogBase::OnFinish)
   EVT_BUTTON(wxID_CLOSE, AboutDialogBase::OnFinish)
   EVT_BUTTON(AboutDialogBase::kOkButtonId, AboutDialogBase::OnFinish)
-  EVT_BUTTON(AboutDialogBase::kMinimizeButtonId, AboutDialogBase::OnMinimize)
   EVT_LEFT_DOWN(AboutDialogBase::OnLeftDown)
   EVT_MOTION(AboutDialogBase::OnMotion)
   EVT_LEFT_UP(AboutDialogBase::OnLeftUp)
@@ -93,7 +91,6 @@ DhBitmapButton* AboutDialogBase::MakeWindowButton(wxWindowID id, const wxString&
 void AboutDialogBase::CreateWindowButtons() {
   const int width = GetClientSize().x;
   close_button_ = MakeWindowButton(kCloseButtonId, "image/base/close", width - 4);
-  minimize_button_ = MakeWindowButton(kMinimizeButtonId, "image/titlebar/minimize", close_button_->GetPosition().x - 1);
 }
 
 DhStaticText* AboutDialogBase::MakeCentredText(const wxString& text, int y, const wxFont& font) {
@@ -141,7 +138,8 @@ void AboutDialogBase::CreateOkButton() {
   ok_button_->SetFont(font);
   const wxSize size = ok_button_->GetTextExtent(ok_button_->GetLabel()) + wxSize(16, 8);
   const wxSize box = GetClientSize();
-  ok_button_->SetSize(box.x - size.x - 20, box.y - size.y - 40, size.x, size.y);
+  // As far from the bottom as from the right: the footer ends with it.
+  ok_button_->SetSize(box.x - size.x - kOkMargin, box.y - size.y - kOkMargin, size.x, size.y);
 }
 
 void AboutDialogBase::SetRoundShape(int width, int height) {
@@ -177,12 +175,6 @@ void AboutDialogBase::OnFinish(wxCommandEvent&) {
   } else {
     Hide();
   }
-}
-
-void AboutDialogBase::OnMinimize(wxCommandEvent&) {
-  // The main window goes down; the box stays where it is.
-  auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxTopLevelWindow);
-  if (top != nullptr && top != this) top->Iconize(true);
 }
 
 void AboutDialogBase::OnLeftDown(wxMouseEvent& event) { DhWindowMove::BeginMove(this, this, event, drag_offset_); }

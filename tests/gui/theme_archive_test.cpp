@@ -364,10 +364,15 @@ TEST(Theme, GuideStartsInsideTheFileListAndReads) {
 TEST(Theme, AboutBoxHasRoomForItsContent) {
   const wxSize box = Picture("image/base/background.png").GetSize();
   const wxSize close = Picture("image/base/close-normal.png").GetSize();
-  const wxSize minimise = Picture("image/titlebar/minimize-normal.png").GetSize();
   EXPECT_GE(box.x, 300);
-  EXPECT_GE(box.y, 240) << "link at y 190 and the Ok button 40 above the bottom";
-  EXPECT_GT(box.x - close.x - 4 - 1 - minimise.x, 20 + TextSize("About", 10, true).x);
+  EXPECT_GE(box.y, 240) << "link at y 190 and the Ok button in the footer";
+  EXPECT_GT(box.x - close.x - 4, 20 + TextSize("About", 10, true).x);
+  // The Ok button (about 25 high, 20 above the bottom) sits in the footer
+  // band, which starts below the link and has its own colour.
+  const wxImage footer = Picture("image/base/background.png").ConvertToImage();
+  const wxColour band = PixelOf(footer, 10, box.y - 20);
+  EXPECT_NE(band, PixelOf(footer, 10, 215)) << "no footer band";
+  EXPECT_EQ(band, PixelOf(footer, 10, box.y - 20 - 30)) << "the band starts too low for the Ok button";
   // Title drawn in white at (20, 6) on the header.
   const wxImage image = Picture("image/base/background.png").ConvertToImage();
   EXPECT_GE(Contrast(*wxWHITE, PixelOf(image, 24, 12)), 4.5);
