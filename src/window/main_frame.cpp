@@ -15,6 +15,7 @@
 #include "common/task_thread.h"
 #include "domain/domain_config.h"
 #include "domain/domain_events.h"
+#include "window/base/gtk/default_icon.h"
 #include "window/base/gtk/window_shape.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrame, wxFrame);
@@ -89,9 +90,12 @@ void MainFrame::EndProcess() {
 }
 
 void MainFrame::SetProgramIcon() {
+  const wxBitmap logo = ImageUtil::LoadThemeBitmap("application/application.png");
   wxIcon icon;
-  icon.CopyFromBitmap(ImageUtil::LoadThemeBitmap("application/application.png"));
+  icon.CopyFromBitmap(logo);
   SetIcon(icon);
+  // The program's message boxes and dialogs carry it too.
+  DefaultIcon::Set(logo);
 }
 
 void MainFrame::SetLanguage(int code) {

@@ -31,6 +31,9 @@
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindow, ZqPieceWindow);
 
 const wxColour SelectWindow::kProgressColour(252, 156, 0);
+const wxColour SelectWindow::kDoneColour(94, 186, 125);
+const wxColour SelectWindow::kStoppedColour(176, 184, 196);
+const wxColour SelectWindow::kFailedColour(239, 154, 148);
 
 namespace {
 
@@ -674,16 +677,19 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
   if (renderer == nullptr) return;
   switch (event.GetState()) {
     case DhGridCellRenderCommandEvent::kProgress:
-      renderer->SetColour(kProgressColour);
+      // A finished row's full bar has a colour of its own.
+      ShowRowState(renderer, event.GetPercent() >= 100 ? kDoneColour : kProgressColour, wxColour(), *wxBLACK);
       renderer->SetPercent(event.GetPercent());
       renderer->SetText(wxString::Format("%d%%", event.GetPercent()));
       break;
     case DhGridCellRenderCommandEvent::kStopped:
-      renderer->SetColour(kProgressColour);
+      // Grey, and failed rows red, the whole cell: told apart at a glance.
+      ShowRowState(renderer, kStoppedColour, wxColour(226, 230, 236), wxColour(52, 62, 80));
       renderer->SetMessage(wxTRANSLATE("Stop"));
       run_summary_.stopped = true;
       break;
     case DhGridCellRenderCommandEvent::kFailed:
+      ShowRowState(renderer, kFailedColour, wxColour(253, 231, 229), wxColour(160, 20, 20));
       renderer->SetMessage(wxTRANSLATE("Failed"));
       ++run_summary_.failed;
       break;
@@ -692,6 +698,13 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
   }
   renderer->DecRef();
   grid_->RefreshCell(row, column);
+}
+
+void SelectWindow::ShowRowState(ZqGridCellRenderer* renderer, const wxColour& bar, const wxColour& cell,
+                                const wxColour& text) {
+  renderer->SetColour(bar);
+  renderer->SetCellColour(cell);
+  renderer->SetTextColour(text);
 }
 
 void SelectWindow::OnConvertFinished(wxCommandEvent& event) {

@@ -22,6 +22,7 @@ class DomainConvertJob;
 class FileRowArray;
 class FileRowInfo;
 class XyGrid;
+class ZqGridCellRenderer;
 class wxGridEvent;
 class wxGridSizeEvent;
 
@@ -39,7 +40,11 @@ class SelectWindow : public ZqPieceWindow {
     kTimerId = 8007
   };
   // Bar colour of a status cell while its row converts.
+  // Status bars: running, done (100%), stopped and failed.
   static const wxColour kProgressColour;
+  static const wxColour kDoneColour;
+  static const wxColour kStoppedColour;
+  static const wxColour kFailedColour;
 
   SelectWindow();
   // Stops the driver's work and waits for it before the window goes.
@@ -112,6 +117,10 @@ class SelectWindow : public ZqPieceWindow {
 
  private:
   void OnFilesLoaded(wxCommandEvent& event);
+  // The colours of a status cell: its bar, its ground (invalid: the
+  // list's own) and its text.
+  static void ShowRowState(ZqGridCellRenderer* renderer, const wxColour& bar, const wxColour& cell,
+                           const wxColour& text);
   void OnCellRenderEvent(DhGridCellRenderCommandEvent& event) { OnCellRender(event); }
   void OnColumnResized(wxGridSizeEvent& event);
   void OnMenuCommand(wxCommandEvent& event);

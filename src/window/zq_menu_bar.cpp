@@ -171,7 +171,9 @@ void ZqMenuBar::OnAbout(wxCommandEvent&) {
   wxBitmap* background = AboutBackground();
   const wxSize size = ImageUtil::LogicalSize(*background);
   AboutDialog about;
-  if (about.Create(background, nullptr, wxID_ANY, _("About"), wxDefaultPosition, size,
+  // Belongs to the main window: opened over it and kept above it, also on
+  // Wayland, where a program cannot place its windows itself.
+  if (about.Create(background, wxGetTopLevelParent(this), wxID_ANY, _("About"), wxDefaultPosition, size,
                    wxBORDER_NONE | wxFRAME_SHAPED)) {
     about.ShowModal();
   }

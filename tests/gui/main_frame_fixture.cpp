@@ -40,6 +40,7 @@ std::vector<std::string> DialogRecorder::Messages() const {
 
 int DialogRecorder::Enter(wxDialog* dialog) {
   ShownDialog shown;
+  shown.parent = dialog->GetParent();
   if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {
     shown.kind = "message";
     shown.message = message->GetMessage();

@@ -17,6 +17,7 @@
 #include "window/base/cjx_observer.h"
 
 class MainFrameRAZ2ODAVO;
+class wxWindow;
 class OutputWindow;
 class SelectWindow;
 class ZqGridCellRenderer;
@@ -31,6 +32,7 @@ struct ShownDialog {
   long style = 0;
   wxString directory;   // where a file or folder dialog starts
   wxString wildcard;    // a file dialog's filter
+  wxWindow* parent = nullptr;  // the window it belongs to
 };
 
 // Answers modal dialogs without showing them: message boxes with the next
