@@ -98,6 +98,9 @@ class MainFrameTest : public testing::Test {
   // Hands `names` to the list's drop target and waits for the load to end.
   bool DropAndWait(const wxArrayString& names);
   bool DropAndWait(const std::vector<std::string>& paths);
+  // Picks the language in the language menu as a click does and waits
+  // until the frame has switched.
+  void ChooseLanguage(int code);
   // Waits until the list neither loads nor converts.
   bool WaitUntilIdle(int timeout_ms = 120000);
   // Selects exactly these rows, as clicks would.

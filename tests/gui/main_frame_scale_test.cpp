@@ -70,12 +70,6 @@ void Collect(wxWindow* top, std::vector<T*>& found) {
 
 class MainFrameScaleTest : public MainFrameTest {
  protected:
-  void Choose(int code) {
-    wxCommandEvent event(wxEVT_MENU, code);
-    frame_->GetMenuBarPane()->GetTitleControl()->ProcessWindowEvent(event);
-    ASSERT_TRUE(dialogtest::LoopUntil([&] { return frame_->GetLanguage() == code; }, 3000));
-    dialogtest::Settle(100);
-  }
   // Captions of the skin's own controls that their control cuts.
   std::vector<std::string> CutCaptions();
 };
@@ -137,7 +131,7 @@ TEST_F(MainFrameScaleTest, EveryCaptionFitsItsControlInEveryLanguage) {
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "brochure.pdf", 3)}));
   for (int code : {58, 89, 80, 110, 112, 46, 47}) {
     SCOPED_TRACE(code);
-    Choose(code);
+    ChooseLanguage(code);
     for (const std::string& problem : CutCaptions()) ADD_FAILURE() << problem;
     for (const std::string& problem : dialogtest::LayoutProblems(frame_)) ADD_FAILURE() << problem;
   }

@@ -52,40 +52,29 @@ grep -q "<last-output-dir>$home/Corvane/Corvane Tarnly</last-output-dir>" \
   "$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg" || fail "settings file not written"
 echo "convert and close: ok"
 
-# 2. Ctrl+Q while a slow file converts.
-home="$work/home-close"
-out="$home/Corvane/Corvane Tarnly/slow"
-start_program "$home" "$program" "$work/docs/slow.pdf"
-focus_main_window
-start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion"
-wait_for 60 bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
-press ctrl+q
-wait_for_exit 60
-[ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q during a run"
-images=$(ls "$out" | grep -c '\.jpg$')
-[ "$images" -lt 30 ] || fail "the run was not stopped ($images of 30 pages written)"
-leftovers=$(ls -A "$out" | grep -v '^slow-[0-9][0-9]\.jpg$')
-[ -z "$leftovers" ] || fail "left in the output folder: $leftovers"
-grep -q "Finish" "$home/Corvane files/Corvane Tarnly/Log/"*.log || fail "the run log has no end"
-grep -q "<last-output-dir>" "$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg" || fail "settings file not written"
-echo "close during a run: ok ($images of 30 pages written, all whole)"
-
-# 3. SIGTERM (a desktop logout) while a slow file converts: the same orderly
-# end as Ctrl+Q.
-home="$work/home-term"
-out="$home/Corvane/Corvane Tarnly/slow"
-start_program "$home" "$program" "$work/docs/slow.pdf"
-focus_main_window
-start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion"
-wait_for 60 bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
-kill -TERM "$program_pid"
-wait_for_exit 60
-[ $program_status -eq 0 ] || fail "exit status $program_status after SIGTERM during a run"
-images=$(ls "$out" | grep -c '\.jpg$')
-[ "$images" -lt 30 ] || fail "SIGTERM did not stop the run ($images of 30 pages written)"
-leftovers=$(ls -A "$out" | grep -v '^slow-[0-9][0-9]\.jpg$')
-[ -z "$leftovers" ] || fail "left in the output folder after SIGTERM: $leftovers"
-grep -q "Finish" "$home/Corvane files/Corvane Tarnly/Log/"*.log || fail "the run log has no end after SIGTERM"
-grep -q "<last-output-dir>$home/Corvane/Corvane Tarnly</last-output-dir>" \
-  "$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg" || fail "settings file not written after SIGTERM"
-echo "SIGTERM during a run: ok ($images of 30 pages written, all whole)"
+# 2. and 3. Ctrl+Q, and SIGTERM (what a desktop session sends at logout),
+# while a slow file converts: the run stops in order.
+# end_during_slow_run NAME WHAT COMMAND...: COMMAND ends the program.
+end_during_slow_run() {
+  local name="$1" what="$2"
+  shift 2
+  home="$work/home-$name"
+  out="$home/Corvane/Corvane Tarnly/slow"
+  start_program "$home" "$program" "$work/docs/slow.pdf"
+  focus_main_window
+  start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion"
+  wait_for 60 bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
+  "$@"
+  wait_for_exit 60
+  [ $program_status -eq 0 ] || fail "exit status $program_status after $what during a run"
+  images=$(ls "$out" | grep -c '\.jpg$')
+  [ "$images" -lt 30 ] || fail "$what did not stop the run ($images of 30 pages written)"
+  leftovers=$(ls -A "$out" | grep -v '^slow-[0-9][0-9]\.jpg$')
+  [ -z "$leftovers" ] || fail "left in the output folder after $what: $leftovers"
+  grep -q "Finish" "$home/Corvane files/Corvane Tarnly/Log/"*.log || fail "the run log has no end after $what"
+  grep -q "<last-output-dir>$home/Corvane/Corvane Tarnly</last-output-dir>" \
+    "$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg" || fail "settings file not written after $what"
+  echo "$what during a run: ok ($images of 30 pages written, all whole)"
+}
+end_during_slow_run close Ctrl+Q press ctrl+q
+end_during_slow_run term SIGTERM eval 'kill -TERM "$program_pid"'
