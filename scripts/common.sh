@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtk-3-dev libmupdf-dev libfreetype-dev libharfbuzz-dev libmujs-dev libgumbo-dev
   libopenjp2-7-dev libjbig2dec0-dev zlib1g-dev
-  libjpeg-dev libpng-dev libtiff-dev libgif-dev libimagequant-dev libdeflate-dev
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev libimagequant-dev libdeflate-dev libwebp-dev
   libcurl4-openssl-dev libxml2-dev libexpat1-dev ca-certificates
   librsvg2-bin gettext
   # msgfmt merges the software-centre entry's translations by the rules
@@ -23,9 +23,10 @@ BUILD_PACKAGES=(
 # German desktop (a fresh Debian has only C.UTF-8).
 # bash-completion, groff-base and man-db: the converter's completion and the
 # manual pages; dbus-daemon: a private session bus for the notification test;
+# x11-utils: xwininfo, which tells when a window has left the screen;
 # weston: a headless Wayland compositor for the test on Wayland.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 xdotool desktop-file-utils dpkg-dev tinyproxy-bin openssl
-  locales bash-completion groff-base man-db dbus-daemon weston)
+  locales bash-completion groff-base man-db dbus-daemon x11-utils weston)
 
 install_packages() {
   local missing=()

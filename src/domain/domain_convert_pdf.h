@@ -70,7 +70,10 @@ class DomainConvertPDF : public DomainConvert {
   static void ReleaseService();
 
  protected:
-  // One row for `path`, with the nine column texts and its state.
+  // One row for `path`, with the column texts, its state and, for a file
+  // that cannot join the list, its problem: a folder, a name of another
+  // type (refused unread), a file that cannot be opened (with the system's
+  // reason), one the PDF reader refuses, or an empty one.
   FileRowInfo LoadRow(const wxString& path);
 };
 

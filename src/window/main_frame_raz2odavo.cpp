@@ -9,7 +9,6 @@
 
 #include "common/app_util.h"
 #include "common/image_util.h"
-#include "common/string_util.h"
 #include "domain/domain_convert_pdf.h"
 #include "domain/domain_convert_raz2odavo.h"
 #include "domain/domain_option_values.h"
@@ -28,6 +27,7 @@
 #include "window/output_window.h"
 #include "window/preference_dialog.h"
 #include "window/preview_window.h"
+#include "window/report_util.h"
 #include "window/run_end_notice.h"
 #include "window/select_window.h"
 #include "window/zq_page_range_window.h"
@@ -43,7 +43,7 @@ MainFrameRAZ2ODAVO::~MainFrameRAZ2ODAVO() = default;
 namespace {
 
 const char kScreenPicture[] = "image/screen1.png";
-const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF"};
+const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF", "WEBP"};
 
 struct ColumnSpec {
   int width;
@@ -95,6 +95,9 @@ bool MainFrameRAZ2ODAVO::Create(wxWindowID id, const wxString& title) {
   PrepareGuideIcons();
   select_window_->Bind(wxEVT_PAINT, &MainFrameRAZ2ODAVO::DrawGuide, this);
   SetUpShortcuts();
+  // Once the window is there: a settings file that could not be read or
+  // cannot be saved is told about.
+  CallAfter([] { ReportUtil::TellSettingsProblems(); });
   return true;
 }
 
@@ -166,6 +169,7 @@ bool MainFrameRAZ2ODAVO::CreatePreviewPanes() {
                                   range_rect.GetSize())) {
     return false;
   }
+  page_range_window_->SetRowTextIndices(DomainConvertPDF::kColumnSelectedPage, DomainConvertPDF::kColumnTotalPages);
   page_range_window_->EnableControls(false);
   return true;
 }
@@ -174,6 +178,8 @@ void MainFrameRAZ2ODAVO::CreateFileListColumns() {
   for (const ColumnSpec& column : kColumns) select_window_->AddColumn(wxString(), column.width, column.kind, column.hidden);
   SetColumnLabels(_("Output Type"));
   for (const char* type : kOutputTypes) select_window_->AddChoice(type);
+  // Two files of one name from different folders are told apart by it.
+  select_window_->SetToolTipColumn(DomainConvertPDF::kColumnFileName, DomainConvertPDF::kColumnSourcePath);
 }
 
 void MainFrameRAZ2ODAVO::ConnectObservers() {
@@ -313,7 +319,9 @@ std::vector<MainFrameRAZ2ODAVO::GuideItem> MainFrameRAZ2ODAVO::LayOutGuide() con
 }
 
 void MainFrameRAZ2ODAVO::DrawGuide(wxPaintEvent&) {
-  wxBufferedPaintDC dc(select_window_);
+  // The toolkit buffers the paint itself and limits it to what changed:
+  // while the list shows, every repainted cell paints the pane under it too.
+  wxAutoBufferedPaintDC dc(select_window_);
   if (const wxBitmap* background = select_window_->GetBackground()) dc.DrawBitmap(*background, 0, 0, false);
   // At some display scales the grid leaves a thin line of pixels unpainted
   // at the edges of its rows; under it goes the grid's own white, not the
@@ -349,6 +357,9 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
     case NOTIFY_CELL_CHANGING:
       CheckSelectedPageEdit(*static_cast<FileCellInfo*>(payload));
       break;
+    case NOTIFY_PROBLEM_REPORT:
+      ReportProblem(*static_cast<wxString*>(payload));
+      break;
     case NOTIFY_PREFERENCES:
       ShowPreferences();
       break;
@@ -366,9 +377,7 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
       break;
     case NOTIFY_CONVERT_ENDED:
       NoteRunEnd(static_cast<const DomainRunSummary*>(payload));
-      [[fallthrough]];
-    case NOTIFY_LOAD_FINISHED:
-      // A close asked during the work ends the program now that it is over
+      // A close asked during a run ends the program now that it is over
       // (after the list has handled the same notification).
       if (IsClosing()) CallAfter([this] { Close(true); });
       break;
@@ -395,22 +404,29 @@ void MainFrameRAZ2ODAVO::OpenSourceFolder() {
     MessageUtil::Inform(_("No item selected!"));
     return;
   }
-  StringUtil::ExploreFolder(select_window_->GetCellValue(rows.front(), DomainConvertPDF::kColumnSourceDir));
+  ReportUtil::OpenFolder(select_window_->GetCellValue(rows.front(), DomainConvertPDF::kColumnSourceDir));
 }
 
 void MainFrameRAZ2ODAVO::CheckSelectedPageEdit(FileCellInfo& change) {
   if (change.GetColumn() != DomainConvertPDF::kColumnSelectedPage) return;
-  wxString text = change.GetText();
-  const wxString normalised = NormalizePageRange(text);
-  const int total = LeadingNumber(change.GetRowTexts().GetCount() > DomainConvertPDF::kColumnTotalPages
-                                      ? change.GetRowTexts()[DomainConvertPDF::kColumnTotalPages]
-                                      : wxString());
-  if (!normalised.empty() && CheckPageRange(normalised, total)) {
-    change.SetText(normalised);
-    return;
-  }
-  MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10"));
-  change.SetAllow(false);
+  const wxString pages = ReadRangeForRow(change.GetText(), change.GetRowTexts());
+  if (pages.empty())
+    change.SetAllow(false);
+  else
+    change.SetText(pages);
+}
+
+wxString MainFrameRAZ2ODAVO::ReadRangeForRow(const wxString& typed, const wxArrayString& row_texts) {
+  auto text_at = [&row_texts](size_t column) {
+    return column < row_texts.GetCount() ? row_texts[column] : wxString();
+  };
+  const int total = LeadingNumber(text_at(DomainConvertPDF::kColumnTotalPages));
+  const wxString pages = ReadTypedPageRange(typed);
+  if (!pages.empty() && CheckPageRange(pages, total)) return pages;
+  MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\n" +
+                      text_at(DomainConvertPDF::kColumnFileName) + "\n" +
+                      wxString::Format(_("Total pages: %d"), total));
+  return wxString();
 }
 
 std::vector<int> MainFrameRAZ2ODAVO::SelectedRowsForRange() {
@@ -435,36 +451,26 @@ void MainFrameRAZ2ODAVO::ApplyCurrentPage(int page) {
 }
 
 void MainFrameRAZ2ODAVO::ApplyRangeText(const wxString& text) {
+  // One message per refused row, naming its file; the others still change.
   for (int row : SelectedRowsForRange()) {
-    const int total = LeadingNumber(select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
-    wxString typed = text;
-    const wxString normalised = NormalizePageRange(typed);
-    if (!normalised.empty() && CheckPageRange(normalised, total)) {
-      select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, normalised);
-      continue;
-    }
-    // One message per refused row, naming its file; the others still change.
-    MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\n" +
-                        select_window_->GetCellValue(row, DomainConvertPDF::kColumnFileName));
+    const wxString pages = ReadRangeForRow(text, select_window_->GetRowTexts(row));
+    if (!pages.empty()) select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, pages);
   }
 }
 
 void MainFrameRAZ2ODAVO::OnFileLoaded(FileRowInfo& row) {
-  const int state = row.GetState();
+  // A file with a problem stays out of the list; the list names it, with
+  // its reason, in the one message that ends the load.  A protected file
+  // is in if its password is given.
   row.SetAdd(false);
-  if (state == FileRowInfo::kNeedsPassword) {
-    AskForPassword(row);
-    return;
-  }
-  // Only files that cannot be opened are worth a word; an empty file is
-  // left out quietly.
-  if (state == 2 || state == 3) MessageUtil::Inform(_("Fail to open file\n") + row.GetPath());
+  if (row.GetState() == FileRowInfo::kNeedsPassword && !IsClosing()) AskForPassword(row);
 }
 
 void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
   auto* driver = dynamic_cast<DomainConvertPDF*>(select_window_->GetDriver());
   const wxString name = wxFileName(row.GetPath()).GetFullName();
   const wxString question = wxString::Format(_("\"%s\" is protected by a password.\nPassword:"), name);
+  row.SetProblem(FileRowInfo::kNoPassword);
   for (int attempt = 1; driver != nullptr && attempt <= kPasswordAttempts; ++attempt) {
     const wxString message =
         attempt == 1 ? question
@@ -472,22 +478,34 @@ void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
                            "\n" + question;
     wxPasswordEntryDialog dialog(this, message, AppUtil::GetProductName());
     StockButtonLabels::Translate(&dialog);
-    if (dialog.ShowModal() != wxID_OK) break;
+    if (dialog.ShowModal() != wxID_OK) return;
     const int pages = driver->CheckPassword(row.GetPath(), dialog.GetValue());
     if (pages > 0) {
       DomainConvertPDF::AcceptPassword(row, pages, dialog.GetValue());
       return;
     }
+    row.SetProblem(FileRowInfo::kWrongPassword);
     // A file that will not open at all is not a question of the password.
-    if (pages != -PDF_ERR_PASSWORD) break;
+    if (pages != -PDF_ERR_PASSWORD) {
+      row.SetProblem(pages == -PDF_ERR_NOT_PDF    ? FileRowInfo::kNotPdf
+                     : pages == -PDF_ERR_DAMAGED  ? FileRowInfo::kDamaged
+                     : pages == -PDF_ERR_NO_FILE  ? FileRowInfo::kCannotRead
+                                                  : FileRowInfo::kInternalFailure);
+      return;
+    }
   }
-  MessageUtil::Inform(_("Fail to open file\n") + row.GetPath());
+}
+
+void MainFrameRAZ2ODAVO::ReportProblem(const wxString& text) {
+  // Not while the window closes: it would hold the closing up.
+  if (!IsClosing()) MessageUtil::Inform(text);
 }
 
 bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {
-  // A page still being drawn for the preview is not worth waiting for.
+  // A page still being drawn for the preview, and files still being read
+  // into the list, are not worth waiting for.
   preview_window_->StopRendering();
-  if (!select_window_->IsBusy()) return true;
+  if (!select_window_->IsConverting()) return true;
   select_window_->StopConversion();
   return false;
 }

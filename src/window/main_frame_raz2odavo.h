@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
@@ -116,9 +117,14 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   void OnShortcut(wxCommandEvent& event);
   void OpenSourceFolder();
   void CheckSelectedPageEdit(FileCellInfo& change);
+  // The pages a typed range gives the row of `row_texts`, or empty after a
+  // message that refuses it, naming the file and its page count.
+  wxString ReadRangeForRow(const wxString& typed, const wxArrayString& row_texts);
   // Asks for a protected file's password; the row joins the list with it
   // when one of the tries opens the file.
+  // Asks up to three times; a file left out gets the reason as its problem.
   void AskForPassword(FileRowInfo& row);
+  void ReportProblem(const wxString& text);
   // The page range pane's choices applied to the selected rows.
   std::vector<int> SelectedRowsForRange();
   void ApplyAllPages();

@@ -63,6 +63,8 @@ class PreviewWindow : public ZqPieceWindow {
   // (0 for none).
   int GetPicturePage() const { return page_picture_ ? picture_page_ : 0; }
   int GetPaintedPage() const { return painted_page_; }
+  // The file the picture is a page of; empty without a picture.
+  wxString GetPicturePath() const { return page_picture_ ? picture_path_ : wxString(); }
   int GetPageCount() const { return page_count_; }
   int GetCurrentRow() const { return current_row_; }
   wxTextCtrl* GetPageField() const { return page_field_; }
@@ -93,8 +95,8 @@ class PreviewWindow : public ZqPieceWindow {
   void PreparePageBox();
   // The skin's placeholder for a page, with its mat.
   wxRect PlaceholderRect() const;
-  // The page number field read as a decimal number (0 without digits).
-  int FieldNumber() const;
+  // Puts `page` in the field and tells the page range window.
+  void AnnouncePage(int page);
 
   wxRect preview_area_;
   wxRect page_box_;
@@ -102,6 +104,9 @@ class PreviewWindow : public ZqPieceWindow {
   wxBitmap plain_card_;
   std::unique_ptr<wxBitmap> page_picture_;
   int picture_page_ = 0;
+  // The page asked for last, which the field shows.
+  int shown_page_ = 1;
+  wxString picture_path_;
   int painted_page_ = 0;
   int page_count_ = 0;
   int current_row_ = -1;

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -17,6 +18,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "support/small_disk.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -184,6 +186,51 @@ std::string MakeLockedPdf(const std::string& path) {
   return path;
 }
 
+// One converter run of a table of arguments: its exit status, what it
+// says and what it leaves in the output folder.
+const char* const kNoFolder = "";
+struct ArgumentCase {
+  const char* arguments;  // " -o {out}" is added unless it names -o itself
+  int status;
+  const char* text;    // in the answer
+  const char* folder;  // what the output folder then holds: one folder's
+                       // files, or kNoFolder (the folder was not made)
+};
+
+// Runs every case in `dir`, with "{name}" in the arguments replaced from
+// `paths` (and "{out}" by a fresh output folder).  Usage errors must be
+// found before any file is opened: their inputs do not exist, and the
+// answer never says so.
+void CheckArgumentCases(const std::string& dir, const std::map<std::string, std::string>& paths,
+                        const std::vector<ArgumentCase>& cases) {
+  static int run = 0;
+  for (const ArgumentCase& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string out = dir + "/out" + std::to_string(++run);
+    std::map<std::string, std::string> values = paths;
+    values["out"] = Quote(out);
+    const std::string arguments =
+        Expand(std::strstr(c.arguments, "-o ") == nullptr ? c.arguments + std::string(" -o {out}") : c.arguments,
+               values);
+    const Outcome outcome = RunConverter(arguments, "2>&1", dir);
+    EXPECT_EQ(c.status, outcome.status) << outcome.output;
+    EXPECT_NE(std::string::npos, outcome.output.find(c.text)) << outcome.output;
+    if (c.status == 2) {
+      EXPECT_EQ(std::string::npos, outcome.output.find("does not exist")) << outcome.output;
+    }
+    if (std::strcmp(c.folder, kNoFolder) == 0) {
+      EXPECT_FALSE(fs::exists(out)) << "a failed run leaves no folder it made";
+      continue;
+    }
+    ASSERT_EQ(1u, FilesIn(out).size());
+    std::string files;
+    for (const std::string& name : FilesIn(out + "/" + *FilesIn(out).begin())) {
+      files += (files.empty() ? "" : " ") + name;
+    }
+    EXPECT_EQ(c.folder, files);
+  }
+}
+
 class PdfServiceCli : public testing::Test {
  protected:
   void SetUp() override {
@@ -242,6 +289,20 @@ TEST_F(PdfServiceCli, ReportsEachFailedFileAndExitsNonZero) {
   EXPECT_EQ((std::set<std::string>{"good-1.png"}), FilesIn(out + "/good"));
 }
 
+// A full disk is named as such, and leaves no cut image behind.
+TEST_F(PdfServiceCli, AFullDiskIsNamedAsTheReason) {
+  testsupport::SmallDisk disk(1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << disk.Error();
+  const std::string dir = testsupport::MakeScratchDir("cli-full");
+  ASSERT_TRUE(testsupport::MakeTestPdf(dir + "/page.pdf"));
+  const Outcome outcome = RunConverter("-f bmp -o " + Quote(disk.Folder()) + " " + Quote(dir + "/page.pdf"));
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_NE(std::string::npos,
+            outcome.output.find("page.pdf: an image could not be written (disk full or I/O error): the disk is full"))
+      << outcome.output;
+  EXPECT_EQ(std::set<std::string>{}, FilesIn(disk.Folder()));
+}
+
 // Every form of argument, with its exit status, what it says and what it
 // leaves in the output folder.  Usage errors are found before any file is
 // opened: their input does not exist, and the answer never says so.
@@ -254,14 +315,7 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"locked", Quote(MakeLockedPdf(dir + "/locked.pdf"))},
       {"missing", Quote(dir + "/missing.pdf")},
   };
-  const char* const kNoFolder = "";
-  const struct {
-    const char* arguments;  // " -o {out}" is added unless it names -o itself
-    int status;
-    const char* text;    // in the answer
-    const char* folder;  // what the output folder then holds: one folder's
-                         // files, or kNoFolder (the folder was not made)
-  } cases[] = {
+  const std::vector<ArgumentCase> cases = {
       {"--help", 0, "-r DPI     resolution in dots per inch, 1 to 2400", kNoFolder},
       {"-h", 0, "-j N       worker threads, 1 to 64", kNoFolder},
       {"--help", 0, "--jpeg-quality N  JPEG quality, 1 to 100 (default 90)", kNoFolder},
@@ -279,7 +333,7 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"", 2, "no input file", kNoFolder},
       {"--frobnicate {missing}", 2, "unknown option --frobnicate", kNoFolder},
       {"-x {missing}", 2, "unknown option -x", kNoFolder},
-      {"-f webp {missing}", 2, "invalid value for -f: 'webp' (jpg, tif, png, bmp or gif)", kNoFolder},
+      {"-f heic {missing}", 2, "invalid value for -f: 'heic' (jpg, tif, png, bmp, gif or webp)", kNoFolder},
       {"-r 0 {missing}", 2, "invalid value for -r: '0' (a whole number from 1 to 2400)", kNoFolder},
       {"-r2401 {missing}", 2, "invalid value for -r: '2401' (a whole number from 1 to 2400)", kNoFolder},
       {"-r 15x {missing}", 2, "invalid value for -r: '15x'", kNoFolder},
@@ -309,32 +363,69 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"-q -r 20 -o {out} -- -q", 1, "-q: the file does not exist", kNoFolder},
       {"{missing}", 1, "missing.pdf: the file does not exist", kNoFolder},
   };
-  int run = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const std::string out = dir + "/out" + std::to_string(++run);
-    std::map<std::string, std::string> values = paths;
-    values["out"] = Quote(out);
-    const std::string arguments =
-        Expand(std::strstr(c.arguments, "-o ") == nullptr ? c.arguments + std::string(" -o {out}") : c.arguments,
-               values);
-    const Outcome outcome = RunConverter(arguments, "2>&1", dir);
-    EXPECT_EQ(c.status, outcome.status) << outcome.output;
-    EXPECT_NE(std::string::npos, outcome.output.find(c.text)) << outcome.output;
-    if (c.status == 2) {
-      EXPECT_EQ(std::string::npos, outcome.output.find("does not exist")) << outcome.output;
-    }
-    if (std::strcmp(c.folder, kNoFolder) == 0) {
-      EXPECT_FALSE(fs::exists(out)) << "a failed run leaves no folder it made";
-      continue;
-    }
-    ASSERT_EQ(1u, FilesIn(out).size());
-    std::string files;
-    for (const std::string& name : FilesIn(out + "/" + *FilesIn(out).begin())) {
-      files += (files.empty() ? "" : " ") + name;
-    }
-    EXPECT_EQ(c.folder, files);
-  }
+  CheckArgumentCases(dir, paths, cases);
+}
+
+// The output options: what each makes, and the combinations refused as
+// usage errors before any file is opened.
+TEST_F(PdfServiceCli, OutputOptionsAndTheirErrors) {
+  const std::string dir = testsupport::MakeScratchDir("cli-output");
+  testsupport::TestPdfOptions strips;  // 300 x 1800 pixels a page at 600 dpi
+  strips.page_count = 10;
+  strips.width_pt = 36;
+  strips.height_pt = 216;
+  ASSERT_TRUE(testsupport::MakeTestPdf(dir + "/strips.pdf", strips));
+  const std::map<std::string, std::string> paths = {
+      {"pdf", Quote(testsupport::MakePdfInDir(dir, "doc.pdf", 3))},
+      {"strips", Quote(dir + "/strips.pdf")},
+      {"missing", Quote(dir + "/missing.pdf")},
+  };
+  const std::vector<ArgumentCase> cases = {
+      {"--help", 0, "-f FORMAT  jpg, tif, png, bmp, gif or webp (default png)", kNoFolder},
+      {"--help", 0, "--lossless WebP without loss (-f webp only)", kNoFolder},
+      {"--help", 0, "--color MODE  rgb (colour, the default), gray, or mono", kNoFolder},
+      {"--help", 0, "--multipage  one multi-page TIFF per FILE", kNoFolder},
+      {"--help", 0, "--join     the pages of each FILE joined into one image", kNoFolder},
+      {"--help", 0, "--columns N  with --join: pages side by side in N columns", kNoFolder},
+      {"--help", 0, "--gap PX   with --join: PX pixels between pages", kNoFolder},
+      {"--help", 0, "--transparent  transparent where the page draws nothing", kNoFolder},
+      {"--help", 0, "--width N  fit every page into N pixels across", kNoFolder},
+      {"--help", 0, "--height N fit every page into N pixels down", kNoFolder},
+      {"-q -f webp -r 20 {pdf}", 0, "", "doc-1.webp doc-2.webp doc-3.webp"},
+      {"-q -f webp --lossless -p 2 -r 20 {pdf}", 0, "", "doc-2.webp"},
+      {"-q --color gray -p 1 -r 20 {pdf}", 0, "", "doc-1.png"},
+      {"-q --color=mono -f tif -p 1 -r 20 {pdf}", 0, "", "doc-1.tif"},
+      {"-q --color mono -f jpg -p 1 -r 20 {pdf}", 0, "", "doc-1.jpg"},
+      {"-q --multipage -f tif -r 20 {pdf}", 0, "", "doc.tif"},
+      {"-q --join -r 20 {pdf}", 0, "", "doc.png"},
+      {"-q --join --columns 2 --gap=4 -f jpg -r 20 {pdf}", 0, "", "doc.jpg"},
+      {"-q --transparent -f webp -p 1 -r 20 {pdf}", 0, "", "doc-1.webp"},
+      {"-q --width 300 --height 300 -p 1 {pdf}", 0, "", "doc-1.png"},
+      // A joined image past WebP's longest side is drawn smaller and says so.
+      {"-q --join -f webp -r 600 {strips}", 0,
+       "strips.pdf: the joined image was drawn at a lower resolution to stay within 100 megapixels and 16383 "
+       "pixels a side: pages 1-10 at ",
+       "strips.webp"},
+      {"--color cmyk {missing}", 2, "invalid value for --color: 'cmyk' (rgb, gray or mono)", kNoFolder},
+      {"-o {out} {missing} --color", 2, "--color needs a value", kNoFolder},
+      {"--lossless {missing}", 2, "--lossless is for WebP only (-f webp)", kNoFolder},
+      {"--multipage {missing}", 2, "--multipage makes TIFF files only (-f tif)", kNoFolder},
+      {"-f jpg --multipage {missing}", 2, "--multipage makes TIFF files only (-f tif)", kNoFolder},
+      {"-f tif --multipage --join {missing}", 2, "--multipage and --join cannot be used together", kNoFolder},
+      {"--columns 2 {missing}", 2, "--columns and --gap go with --join", kNoFolder},
+      {"--gap 3 {missing}", 2, "--columns and --gap go with --join", kNoFolder},
+      {"--join --columns 0 {missing}", 2, "invalid value for --columns: '0' (a whole number from 1 to 1000)",
+       kNoFolder},
+      {"--join --gap -1 {missing}", 2, "invalid value for --gap: '-1' (a whole number from 0 to 1000)", kNoFolder},
+      {"--transparent -f jpg {missing}", 2, "--transparent needs -f png, tif or webp", kNoFolder},
+      {"--transparent -f gif {missing}", 2, "--transparent needs -f png, tif or webp", kNoFolder},
+      {"--transparent --color mono {missing}", 2, "--transparent cannot be used with --color mono", kNoFolder},
+      {"--width 0 {missing}", 2, "invalid value for --width: '0' (a whole number from 1 to 65000)", kNoFolder},
+      {"--height 65001 {missing}", 2, "invalid value for --height: '65001'", kNoFolder},
+      {"-r 100 --width 300 {missing}", 2, "-r cannot be used with --width or --height", kNoFolder},
+      {"--height=300 -r 100 {missing}", 2, "-r cannot be used with --width or --height", kNoFolder},
+  };
+  CheckArgumentCases(dir, paths, cases);
 }
 
 TEST_F(PdfServiceCli, JpegQualityReachesTheFile) {

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csetjmp>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -25,8 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
@@ -35,6 +32,8 @@
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
+#include "support/gif_file.h"
+#include "support/jpeg_file.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -109,69 +108,23 @@ RgbImage DecodeTiff(const std::string& path, uint16_t* compression = nullptr) {
   return image;
 }
 
-struct JpegTrap {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void JpegFail(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegTrap*>(info->err)->jump, 1);
-}
-
-bool DecodeJpegInto(FILE* file, RgbImage* image) {
-  jpeg_decompress_struct info;
-  JpegTrap trap;
-  info.err = jpeg_std_error(&trap.manager);
-  trap.manager.error_exit = JpegFail;
-  if (setjmp(trap.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  image->width = static_cast<int>(info.output_width);
-  image->height = static_cast<int>(info.output_height);
-  image->rgb.resize(static_cast<size_t>(image->width) * image->height * 3);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = image->rgb.data() + static_cast<size_t>(info.output_scanline) * image->width * 3;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
 RgbImage DecodeJpeg(const std::string& path) {
+  testsupport::JpegPixels jpeg;
   RgbImage image;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return image;
-  const bool decoded = DecodeJpegInto(file, &image);
-  std::fclose(file);
-  return decoded ? image : RgbImage();
+  if (!testsupport::ReadJpegFile(path, true, &jpeg)) return image;
+  image.width = jpeg.width;
+  image.height = jpeg.height;
+  image.rgb = std::move(jpeg.pixels);
+  return image;
 }
 
 RgbImage DecodeGif(const std::string& path) {
+  testsupport::GifPixels gif;
   RgbImage image;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return image;
-  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1) {
-    const SavedImage& frame = gif->SavedImages[0];
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    image.width = gif->SWidth;
-    image.height = gif->SHeight;
-    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i) {
-      const GifColorType& colour = map->Colors[frame.RasterBits[i]];
-      image.rgb[i * 3] = colour.Red;
-      image.rgb[i * 3 + 1] = colour.Green;
-      image.rgb[i * 3 + 2] = colour.Blue;
-    }
-  }
-  DGifCloseFile(gif, &error);
+  if (!testsupport::ReadGifFile(path, &gif)) return image;
+  image.width = gif.width;
+  image.height = gif.height;
+  image.rgb = std::move(gif.rgb);
   return image;
 }
 
@@ -364,7 +317,7 @@ TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.format) + (c.in_place ? " in place" : "") + (c.bgr ? " bgr" : ""));
     std::vector<unsigned char> copy = buffer;  // the PNG encoder may change it
-    DomainRgbView view{copy.data() + 1, width, height, stride, 150};
+    DomainImageView view{copy.data() + 1, width, height, stride, 150};
     if (c.in_place) view.png_stream = copy.data();
     view.bgr = c.bgr;
     for (int r = 0; c.bgr && r < height; ++r) {
@@ -462,7 +415,7 @@ TEST(PngEncoder, EachRowTakesTheFilterThatPacksIt) {
     SCOPED_TRACE(in_place ? "in place" : "copied");
     std::vector<unsigned char> buffer(static_cast<size_t>(stride) * height);
     for (int r = 0; r < height; ++r) std::memcpy(&buffer[r * stride + 1], rows[r].data(), row_bytes);
-    DomainRgbView view{buffer.data() + 1, width, height, stride, 150};
+    DomainImageView view{buffer.data() + 1, width, height, stride, 150};
     if (in_place) view.png_stream = buffer.data();
     const std::string path = testsupport::MakeScratchDir("png-filters") + "/rows.png";
     ASSERT_TRUE(DomainImageEncoder::ForFormat(PDF_FORMAT_PNG)->Write(view, path));
@@ -479,7 +432,7 @@ TEST(PngEncoder, EachRowTakesTheFilterThatPacksIt) {
 // The encoders' gathered write, reached through a subclass (it is protected).
 struct GatheredWriter : DomainImageEncoder {
   const char* Extension() const override { return "bin"; }
-  bool Write(const DomainRgbView&, const std::string&) const override { return false; }
+  bool Write(const DomainImageView&, const std::string&) const override { return false; }
   using DomainImageEncoder::Piece;
   using DomainImageEncoder::WriteGathered;
 };
@@ -658,7 +611,7 @@ TEST_F(PdfServiceConvert, RefusedRequestsWriteNothing) {
       {pdf, "5-3", PDF_FORMAT_PNG, "", PDF_ERR_PAGE_LIST},
       {pdf, "1,,2", PDF_FORMAT_PNG, "", PDF_ERR_PAGE_LIST},
       {pdf, "", PDF_FORMAT_PNG, "", PDF_ERR_PAGE_LIST},
-      {pdf, "1", 5, "", PDF_ERR_FORMAT},
+      {pdf, "1", 6, "", PDF_ERR_FORMAT},
       {pdf, "1", -1, "", PDF_ERR_FORMAT},
       {pdf, "1", PDF_FORMAT_PNG, dir + "/no such folder", PDF_ERR_OUTPUT_DIR},
       {pdf, "1", PDF_FORMAT_PNG, file_not_folder, PDF_ERR_OUTPUT_DIR},

@@ -1,5 +1,7 @@
 #include "gui/dialog_test_util.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -7,6 +9,8 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -134,6 +138,53 @@ std::string SaveReviewPicture(const wxImage& picture, const std::string& file_na
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
   return path;
+}
+
+namespace {
+
+bool ModalDialogShown() {
+  if (ShownMessageBox() != nullptr) return true;
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WhileModal(const std::function<void()>& show, const std::function<void()>& act) {
+  bool acted = false;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (acted || !ModalDialogShown()) return;
+    acted = true;
+    timer.Stop();
+    Settle(300);
+    act();
+  });
+  timer.Start(400);
+  show();
+  timer.Stop();
+  return acted;
+}
+
+GtkWidget* ShownMessageBox() {
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWidget* window = GTK_WIDGET(item->data);
+    if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) found = window;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+wxRect ScreenRectOf(GtkWidget* window) {
+  GdkRectangle rect{0, 0, 0, 0};
+  if (window != nullptr && gtk_widget_get_window(window) != nullptr)
+    gdk_window_get_frame_extents(gtk_widget_get_window(window), &rect);
+  return wxRect(rect.x, rect.y, rect.width, rect.height);
 }
 
 }  // namespace dialogtest

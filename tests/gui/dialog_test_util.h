@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
 class wxWindow;
+typedef struct _GtkWidget GtkWidget;
 
 namespace dialogtest {
 
@@ -38,6 +40,15 @@ class StepRunner {
   size_t next_ = 0;
   wxTimer timer_;
 };
+
+// Runs `show` (which shows a modal dialog and returns when it ended); once
+// a dialog is on the screen, `act` looks at it and must end it.  False when
+// the dialog ended before `act` ran.
+bool WhileModal(const std::function<void()>& show, const std::function<void()>& act);
+// The GTK message box on the screen, if one is (the toolkit's message
+// dialog is GTK's own), and its frame on the screen.
+GtkWidget* ShownMessageBox();
+wxRect ScreenRectOf(GtkWidget* window);
 
 // Moves the real pointer to the middle of `window` and clicks there.
 void Click(wxWindow* window);

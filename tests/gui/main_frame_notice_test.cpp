@@ -88,6 +88,14 @@ TEST_F(MainFrameNoticeTest, OnlyALongRunEndingUnwatchedIsAnnounced) {
   EXPECT_EQ(received[1].icon, "dialog-information");
 }
 
+DomainRunSummary Summary(int converted, int failed, bool stopped) {
+  DomainRunSummary summary;
+  summary.converted = converted;
+  summary.failed = failed;
+  summary.stopped = stopped;
+  return summary;
+}
+
 TEST(RunEndNoticeText, SaysWhatTheRunDidAndWhereTheImagesAre) {
   const struct {
     DomainRunSummary summary;
@@ -95,12 +103,12 @@ TEST(RunEndNoticeText, SaysWhatTheRunDidAndWhereTheImagesAre) {
     const char* title;
     const char* message;
   } cases[] = {
-      {{1, 0, false}, "/out", "Conversion finished", "1 file converted.\nEach file's images are in a new folder in /out."},
-      {{3, 2, false}, "", "Conversion finished",
+      {Summary(1, 0, false), "/out", "Conversion finished", "1 file converted.\nEach file's images are in a new folder in /out."},
+      {Summary(3, 2, false), "", "Conversion finished",
        "3 files converted.\n2 files failed.\nEach file's images are in a new folder beside it."},
       // Nothing converted: no images to point at.
-      {{0, 1, false}, "/out", "Conversion finished", "0 files converted.\n1 file failed."},
-      {{2, 0, true}, "/out", "Conversion stopped", "2 files converted.\nEach file's images are in a new folder in /out."},
+      {Summary(0, 1, false), "/out", "Conversion finished", "0 files converted.\n1 file failed."},
+      {Summary(2, 0, true), "/out", "Conversion stopped", "2 files converted.\nEach file's images are in a new folder in /out."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunEndNotice::TitleFor(c.summary), c.title);

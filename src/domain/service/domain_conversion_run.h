@@ -6,6 +6,11 @@
 // A page named more than once in the list is written once (its file name
 // would be the same every time); every mention still counts in the
 // progress, so `total` is always the length of the list.
+//
+// A multi-page TIFF or a joined image is one file for all pages: workers
+// still render their pages side by side, then take turns in page order to
+// add them to it, so that a worker holds at most one page while it waits.
+// The file gets its name only after the last page (DomainAtomicOutputFile).
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_CONVERSION_RUN_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_CONVERSION_RUN_H
 
@@ -24,7 +29,11 @@ extern "C" {
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
 
+class DomainAtomicOutputFile;
 class DomainImageEncoder;
+class DomainJoinedImage;
+class DomainMultipageTiff;
+struct DomainImageView;
 
 struct DomainConversionRequest {
   std::string source_utf8;
@@ -35,6 +44,14 @@ struct DomainConversionRequest {
   int workers = 0;  // 0: one per core; at most DomainConversionRun::kMaxWorkers either way
   int jpeg_quality = 0;  // 0: the JPEG encoder's default
   std::string password;  // of a protected source; empty for none
+  int color = PDF_COLOR_RGB;
+  bool lossless = false;
+  int page_layout = PDF_LAYOUT_SEPARATE;
+  int join_columns = 1;
+  int join_gap = 0;
+  bool transparent = false;
+  int fit_width = 0;   // pixels; 0: not constrained
+  int fit_height = 0;
   void* context = nullptr;
   PdfProgressFunc progress = nullptr;
   PdfPageNoteFunc page_note = nullptr;
@@ -56,6 +73,8 @@ class DomainConversionRun {
 
   // Runs the conversion; returns a PdfServiceResult.
   int Run();
+  // After Run: errno behind a write or output folder failure, 0 if none.
+  int SystemError() const { return system_error_; }
 
   // The cancel entry: a set request stops every running conversion within a
   // page and makes new ones return PDF_ERR_CANCELLED until it is cleared.
@@ -77,16 +96,37 @@ class DomainConversionRun {
     int value;
   };
 
+  // A worker's memory, kept from page to page.
+  struct WorkerStorage {
+    std::vector<unsigned char> pixels;  // the rendered page
+    std::vector<unsigned char> mono;    // its black-and-white form
+  };
+
   int Prepare();
+  void ChoosePixels();
+  int PrepareSingleFile(DomainPdfDocument* document);
+  int PlanJoin(DomainPdfDocument* document);
+  int StartJoin();
+  bool CommitSingleFile();
   int WorkerCount() const;
   void StartWorkers(int count);
   void WorkerLoop(int worker_index);
+  void SetUpDocument(DomainPdfDocument* document) const;
   // The worker's share of the pages, on its own open document.
   void ConvertPages(int worker_index, DomainPdfDocument* document);
-  bool TakeNextPage(int* page);
-  int ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie, std::vector<unsigned char>* storage,
-                  PageNote* note);
-  void FinishPage(int page, int result, const PageNote& note);
+  bool TakeNextPage(int* page, size_t* index);
+  // Renders page `page` (number `index` in work order) into `pixmap` and
+  // gives the image to write in `view`.
+  int RenderForOutput(DomainPdfDocument* document, int page, size_t index, fz_cookie* cookie,
+                      WorkerStorage* storage, DomainPixmapPtr* pixmap, DomainImageView* view, PageNote* note);
+  // These two give errno in `error` when writing failed.
+  int WritePageFile(int page, const DomainImageView& view, int* error);
+  // Adds the page to the multi-page TIFF or the joined image in its turn;
+  // `view` is null for a page that could not be rendered (`result`).
+  int WriteInTurn(size_t index, const DomainImageView* view, int result, int* error);
+  bool WaitForTurn(size_t index);
+  void PassTurn();
+  void FinishPage(int page, int result, const PageNote& note, int error = 0);
   int ReportUntilDone();
   int CollectReportable(int* done, std::vector<PageNote>* notes);
   void TakeNote(int page, std::vector<PageNote>* notes);
@@ -97,6 +137,17 @@ class DomainConversionRun {
 
   DomainConversionRequest request_;
   std::unique_ptr<DomainImageEncoder> encoder_;
+  bool gray_ = false;   // pages rendered in gray
+  bool mono_ = false;   // and turned into black and white
+  bool alpha_ = false;  // on a transparent background
+  // The one file of a multi-page TIFF or a joined image, declared before
+  // its writers so that they are closed before it goes.
+  std::unique_ptr<DomainAtomicOutputFile> single_file_;
+  std::unique_ptr<DomainMultipageTiff> tiff_pages_;
+  std::unique_ptr<DomainJoinedImage> joined_;
+  std::vector<double> join_zooms_;  // by work order
+  bool join_lowered_ = false;
+  int join_dpi_ = 0;
   int page_count_;
   std::vector<int> list_pages_;    // the page list as given, repeats kept
   std::vector<int> unique_pages_;  // work order: first mention of each page
@@ -106,8 +157,11 @@ class DomainConversionRun {
   std::vector<PageState> states_;  // by page number
   std::vector<PageNote> notes_;    // by page number; note 0: none or told
   size_t next_work_;
+  size_t turn_ = 0;  // work order number of the page the single file takes next
+  std::condition_variable turn_changed_;
   int page_failure_;   // first failure of a single page (RENDER)
   int fatal_failure_;  // a failure that ends the run (WRITE, INTERNAL, ...)
+  int system_error_ = 0;  // errno behind fatal_failure_ (or a refused folder)
   int changes_;        // counts finished pages, to wake the reporting thread
   int changes_seen_;
   std::atomic<bool> stopping_;

@@ -82,28 +82,52 @@ int DomainPdfDocument::Open(const std::string& path_utf8, const std::string& pas
 }
 
 bool DomainPdfDocument::PageSize(int page_index, double* width_pt, double* height_pt) {
+  fz_rect bounds;
+  if (!LoadBounds(page_index, &bounds)) return false;
+  *width_pt = bounds.x1 - bounds.x0;
+  *height_pt = bounds.y1 - bounds.y0;
+  return true;
+}
+
+bool DomainPdfDocument::LoadBounds(int page_index, fz_rect* bounds) {
   if (doc_ == nullptr || page_index < 0 || page_index >= page_count_) return false;
   bool loaded = true;
   fz_page* page = nullptr;
   fz_var(page);
   fz_try(ctx_) {
     page = fz_load_page(ctx_, doc_, page_index);
-    const fz_rect bounds = fz_bound_page(ctx_, page);
-    *width_pt = bounds.x1 - bounds.x0;
-    *height_pt = bounds.y1 - bounds.y0;
+    *bounds = fz_bound_page(ctx_, page);
   }
   fz_always(ctx_) fz_drop_page(ctx_, page);
   fz_catch(ctx_) loaded = false;
   return loaded;
 }
 
-double DomainPdfDocument::CappedZoom(double zoom, double width_pt, double height_pt) {
+bool DomainPdfDocument::PageBounds(int page_index, fz_rect* bounds) {
+  return LoadBounds(page_index, bounds) && !fz_is_empty_rect(*bounds);
+}
+
+fz_irect DomainPdfDocument::PixelBox(const fz_rect& bounds, double zoom) {
+  const float scale = static_cast<float>(zoom);
+  return fz_round_rect(fz_transform_rect(bounds, fz_scale(scale, scale)));
+}
+
+double DomainPdfDocument::FitZoom(const fz_rect& bounds, int fit_width, int fit_height) {
+  const double width = bounds.x1 - bounds.x0;
+  const double height = bounds.y1 - bounds.y0;
+  double zoom = 0;
+  if (fit_width > 0 && width > 0) zoom = fit_width / width;
+  if (fit_height > 0 && height > 0) zoom = zoom > 0 ? std::min(zoom, fit_height / height) : fit_height / height;
+  return zoom;
+}
+
+double DomainPdfDocument::CappedZoom(double zoom, double width_pt, double height_pt, double max_side) {
   if (width_pt <= 0 || height_pt <= 0) return zoom;
   double capped = zoom;
   const double pixels = width_pt * capped * height_pt * capped;
   if (pixels > kMaxPixels) capped *= std::sqrt(kMaxPixels / pixels);
   const double longest = std::max(width_pt, height_pt) * capped;
-  if (longest > kMaxSide) capped *= kMaxSide / longest;
+  if (longest > max_side) capped *= max_side / longest;
   if (capped >= zoom) return zoom;
   // The epsilon keeps an exact fit (50 dpi for a 200-inch page) from
   // rounding down to the next whole number.
@@ -116,11 +140,13 @@ double DomainPdfDocument::CappedZoom(double zoom, double width_pt, double height
 // and faulting in fresh pages for every one.  Its rows are laid out as a
 // PNG data stream wants them: one spare byte before each row.
 fz_pixmap* DomainPdfDocument::NewPixmap(const fz_irect& box, std::vector<unsigned char>* storage) {
-  fz_colorspace* rgb = bgr_ ? fz_device_bgr(ctx_) : fz_device_rgb(ctx_);
-  if (storage == nullptr) return fz_new_pixmap_with_bbox(ctx_, rgb, box, nullptr, 0);
+  fz_colorspace* colours = gray_ ? fz_device_gray(ctx_) : bgr_ ? fz_device_bgr(ctx_) : fz_device_rgb(ctx_);
+  const int alpha = alpha_ ? 1 : 0;
+  if (storage == nullptr) return fz_new_pixmap_with_bbox(ctx_, colours, box, nullptr, alpha);
   const int width = box.x1 - box.x0;
   const int height = box.y1 - box.y0;
-  const size_t stride = static_cast<size_t>(width) * 3 + 1;
+  const int channels = (gray_ ? 1 : 3) + alpha;
+  const size_t stride = static_cast<size_t>(width) * channels + 1;
   const size_t needed = stride * static_cast<size_t>(height);
   // Called inside MuPDF's error handling, which a C++ exception must not
   // cross (it would leave the context's error stack pointing at a dead
@@ -132,16 +158,16 @@ fz_pixmap* DomainPdfDocument::NewPixmap(const fz_irect& box, std::vector<unsigne
     grown = false;
   }
   if (!grown) fz_throw(ctx_, FZ_ERROR_MEMORY, "no memory for the page");
-  fz_pixmap* pixmap = fz_new_pixmap_with_data(ctx_, rgb, width, height, nullptr, 0, static_cast<int>(stride),
-                                              storage->data() + 1);
+  fz_pixmap* pixmap = fz_new_pixmap_with_data(ctx_, colours, width, height, nullptr, alpha,
+                                              static_cast<int>(stride), storage->data() + 1);
   pixmap->x = box.x0;
   pixmap->y = box.y0;
   return pixmap;
 }
 
 fz_pixmap* DomainPdfDocument::RenderOrThrow(fz_page* page, double zoom, fz_cookie* cookie,
-                                            std::vector<unsigned char>* storage,
-                                            double* zoom_used) {
+                                            std::vector<unsigned char>* storage, double* zoom_used,
+                                            bool* lowered) {
   fz_pixmap* pixmap = nullptr;
   fz_device* device = nullptr;
   fz_var(pixmap);
@@ -149,13 +175,24 @@ fz_pixmap* DomainPdfDocument::RenderOrThrow(fz_page* page, double zoom, fz_cooki
   fz_try(ctx_) {
     const fz_rect bounds = fz_bound_page(ctx_, page);
     if (fz_is_empty_rect(bounds)) fz_throw(ctx_, FZ_ERROR_GENERIC, "page has no area");
-    const double capped = CappedZoom(zoom, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0);
+    const double fit = FitZoom(bounds, fit_width_, fit_height_);
+    const double wanted = fit > 0 ? fit : zoom;
+    const double capped = CappedZoom(wanted, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, max_side_);
     if (zoom_used != nullptr) *zoom_used = capped;
+    if (lowered != nullptr) *lowered = capped < wanted;
     const float scale = static_cast<float>(capped);
     const fz_matrix ctm = fz_scale(scale, scale);
-    const fz_irect box = fz_round_rect(fz_transform_rect(bounds, ctm));
+    fz_irect box = PixelBox(bounds, capped);
+    // A page box that does not start on a whole pixel may round one pixel
+    // past the fit box: that sliver is left out.
+    if (fit_width_ > 0) box.x1 = std::min(box.x1, box.x0 + fit_width_);
+    if (fit_height_ > 0) box.y1 = std::min(box.y1, box.y0 + fit_height_);
     pixmap = NewPixmap(box, storage);
-    fz_clear_pixmap_with_value(ctx_, pixmap, 0xff);
+    if (alpha_) {
+      fz_clear_pixmap(ctx_, pixmap);
+    } else {
+      fz_clear_pixmap_with_value(ctx_, pixmap, 0xff);
+    }
     device = fz_new_draw_device(ctx_, fz_identity, pixmap);
     fz_run_page(ctx_, page, device, ctm, cookie);
     fz_close_device(ctx_, device);
@@ -170,7 +207,7 @@ fz_pixmap* DomainPdfDocument::RenderOrThrow(fz_page* page, double zoom, fz_cooki
 }
 
 int DomainPdfDocument::RenderPage(int page_index, double zoom, fz_cookie* cookie, DomainPixmapPtr* out,
-                                  std::vector<unsigned char>* storage, double* zoom_used) {
+                                  std::vector<unsigned char>* storage, double* zoom_used, bool* lowered) {
   if (doc_ == nullptr || page_index < 0 || page_index >= page_count_ || zoom <= 0) {
     return PDF_ERR_RENDER;
   }
@@ -186,7 +223,7 @@ int DomainPdfDocument::RenderPage(int page_index, double zoom, fz_cookie* cookie
   int result = PDF_OK;
   fz_var(pixmap);
   fz_var(result);
-  fz_try(ctx_) pixmap = RenderOrThrow(page, zoom, cookie, storage, zoom_used);
+  fz_try(ctx_) pixmap = RenderOrThrow(page, zoom, cookie, storage, zoom_used, lowered);
   fz_always(ctx_) fz_drop_page(ctx_, page);
   fz_catch(ctx_) result = ResultForCaught(ctx_, PDF_ERR_RENDER);
   if (result == PDF_OK && cookie != nullptr && cookie->abort) result = PDF_ERR_CANCELLED;

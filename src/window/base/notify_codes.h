@@ -29,7 +29,8 @@ enum NotifyCode {
   NOTIFY_RANGE_TEXT = 26,          // payload: wxString* range text
   NOTIFY_PREVIEW_PAGE = 27,        // payload: int* page
   NOTIFY_PREFS_APPLY = 28,         // payload: int* refuse flag
-  NOTIFY_PREFS_RESET = 29
+  NOTIFY_PREFS_RESET = 29,
+  NOTIFY_PROBLEM_REPORT = 30       // payload: wxString* message on what went wrong
 };
 
 #endif
