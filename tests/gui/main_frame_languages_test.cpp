@@ -305,7 +305,7 @@ TEST_F(MainFrameLanguagesTest, AnOpenUpdateDialogFollowsALanguageSwitch) {
   EXPECT_EQ(close_label(), "Close");
   EXPECT_EQ(Utf8(update->GetStatusText()), "Update failed! The server did not answer in time.");
 
-  Choose(LanguageUtil::kGerman);
+  ChooseLanguage(LanguageUtil::kGerman);
   EXPECT_TRUE(update->IsShown());
   EXPECT_EQ(Utf8(update->GetTitle()), "Nach Updates suchen");
   EXPECT_EQ(close_label(), "Schließen");
