@@ -217,27 +217,41 @@ std::vector<int> SelectWindow::ColumnWidthsForTitles(const wxFont& title_font, i
   wxClientDC dc(grid_);
   const int columns = grid_->GetNumberCols();
   std::vector<int> widths(columns, 0);
+  std::vector<int> needs(columns, 0);
+  std::vector<bool> sampled(columns, false);
   int total = 0;
   for (int column = 0; column < columns; ++column) {
     if (column_widths_[column] == 0) continue;  // hidden
     dc.SetFont(title_font);
     int needed = dc.GetTextExtent(grid_->GetColLabelValue(column)).x;
+    // Cell texts keep the cells' type whatever the titles' size.
+    dc.SetFont(grid_->GetDefaultCellFont());
     if (column_kinds_[column] == kStatus) {
-      // Also the longest state its cells show, in the cells' type.
-      dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
       for (const wxString& state : {_("Not Converted"), _("Failed"), _("Stop"), wxString("100%")})
         needed = std::max(needed, dc.GetTextExtent(state).x);
     }
-    if (static_cast<size_t>(column) < column_samples_.size())
-      needed = std::max(needed, dc.GetTextExtent(column_samples_[column]).x);
-    widths[column] = std::max(column_widths_[column], needed + kTitlePadding);
+    needs[column] = needed + kTitlePadding;
+    widths[column] = std::max(column_widths_[column], needs[column]);
+    if (static_cast<size_t>(column) < column_samples_.size() && !column_samples_[column].empty()) {
+      sampled[column] = true;
+      widths[column] = std::max(widths[column], dc.GetTextExtent(column_samples_[column]).x + kTitlePadding);
+    }
     total += widths[column];
   }
-  if (total > room && widths[0] > 0) {
-    dc.SetFont(title_font);
-    const int first_title = dc.GetTextExtent(grid_->GetColLabelValue(0)).x + kTitlePadding;
-    widths[0] = std::max(first_title, widths[0] - (total - room));
-  }
+  // Too wide: file names (shortened with "..." anyway) give up room first,
+  // then typed page ranges (their editor scrolls), then the room kept for
+  // a sample text, each down to its title.
+  const auto give_up = [&](auto gives) {
+    for (int column = 0; column < columns && total > room; ++column) {
+      if (!gives(column)) continue;
+      const int given = std::max(0, std::min(widths[column] - needs[column], total - room));
+      widths[column] -= given;
+      total -= given;
+    }
+  };
+  give_up([](int column) { return column == 0; });
+  give_up([this](int column) { return column_kinds_[column] == kEditableText; });
+  give_up([&sampled](int column) { return sampled[column]; });
   return widths;
 }
 
