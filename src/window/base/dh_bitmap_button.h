@@ -22,6 +22,8 @@ class DhBitmapButton : public DhButtonBase {
 
   // The button owns the normal, pressed and current pictures (heap bitmaps,
   // deleted with the button); the disabled picture is only borrowed.
+  // Without a disabled picture a disabled button shows its normal picture
+  // greyed and faded.
   DhBitmapButton* SetNormalBitmap(wxBitmap* bitmap);
   DhBitmapButton* SetPressedBitmap(wxBitmap* bitmap);
   void SetCurrentBitmap(wxBitmap* bitmap);
@@ -53,6 +55,9 @@ class DhBitmapButton : public DhButtonBase {
   wxBitmap* current_bitmap_ = nullptr;
   wxBitmap* disabled_bitmap_ = nullptr;  // borrowed
   wxColour ring_colour_;                 // stands out on the normal picture
+  // Shown disabled without a disabled picture: the normal one greyed,
+  // made when first needed.
+  wxBitmap greyed_normal_;
 
   wxDECLARE_DYNAMIC_CLASS(DhBitmapButton);
   wxDECLARE_EVENT_TABLE();

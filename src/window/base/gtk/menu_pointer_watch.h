@@ -1,12 +1,13 @@
 // Following the pointer and the arrow keys while a pop-up menu is open.  An
 // open GTK menu grabs the pointer and the keyboard, so the window that
-// opened it sees no motion, clicks or keys until it closes.  This shows the
-// menu the toolkit's usual way and, while it is open, reads the pointer
-// position every few milliseconds and reports each new one, and reports
-// Left and Right where the menu itself has no use for them; the caller may
-// then have the menu closed (to open a neighbouring one, as on a menu
-// bar).  It also tells where a click outside the menu closed it, since GTK
-// keeps that click from the window under the pointer.
+// opened it sees no motion, clicks or keys until it closes; the toolkit
+// hands them to the menu instead.  This shows the menu the toolkit's usual
+// way and, while it is open, reports each new pointer position from those
+// motion events (no global pointer position, which Wayland does not have),
+// and reports Left and Right where the menu itself has no use for them; the
+// caller may then have the menu closed (to open a neighbouring one, as on a
+// menu bar).  It also tells where a click outside the menu closed it, since
+// GTK keeps that click from the window under the pointer.
 #ifndef TARNLY_WINDOW_BASE_GTK_MENU_POINTER_WATCH_H
 #define TARNLY_WINDOW_BASE_GTK_MENU_POINTER_WATCH_H
 
@@ -19,8 +20,9 @@ class wxWindow;
 
 class MenuPointerWatch {
  public:
-  // Told each new pointer position (screen coordinates) while the menu is
-  // open; true closes the menu.
+  // Told each new pointer position while the menu is open, in the
+  // coordinates the program's windows use for the screen (GetScreenRect);
+  // true closes the menu.
   using MoveHandler = std::function<bool(const wxPoint& screen)>;
   // Told once when the menu has closed.  On GTK the command of a chosen item
   // runs before PopupMenu returns (a modal dialog it shows included), so
@@ -43,9 +45,6 @@ class MenuPointerWatch {
   // item is highlighted, as a menu bar's menu opened by a key is.
   static wxPoint PopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& pos, const MoveHandler& on_move,
                            const StepHandler& on_step, const CloseHandler& on_close, bool select_first);
-
-  // How often the pointer is read while a menu is open.
-  static constexpr int kPollMs = 20;
 };
 
 #endif
