@@ -554,6 +554,42 @@ TEST_F(PdfServiceOutputOptions, MultipageTiffHoldsTheChosenPagesInOrder) {
   EXPECT_TRUE(FilesIn(refused).empty());
 }
 
+// Group 4 is lossless: a black-and-white TIFF holds exactly the pixels of
+// the black-and-white PNG of the same pages, one file per page, all pages
+// in one file and joined into one image.
+TEST_F(PdfServiceOutputOptions, BlackAndWhiteTiffHoldsThePixelsOfTheBlackAndWhitePng) {
+  const std::string pdf = MakePdf("doc.pdf", 3);
+  service_.dpi = 90;
+  service_.color = PDF_COLOR_MONO;
+  auto convert = [&](int layout, int format) {
+    service_.page_layout = layout;
+    const std::string out = testsupport::MakeScratchDir("mono-tiff");
+    EXPECT_EQ(PDF_OK, Convert(pdf, "1-3", format, out));
+    return out;
+  };
+  const std::string png = convert(PDF_LAYOUT_SEPARATE, PDF_FORMAT_PNG);
+  const std::string tif = convert(PDF_LAYOUT_SEPARATE, PDF_FORMAT_TIF);
+  const std::string multipage = convert(PDF_LAYOUT_MULTIPAGE, PDF_FORMAT_TIF);
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    const std::string name = "/doc-" + std::to_string(page);
+    const Decoded expected = DecodePng(png + name + ".png");
+    ASSERT_EQ(1, expected.bit_depth);
+    for (const Decoded& actual : {DecodeTiff(tif + name + ".tif"), DecodeTiff(multipage + "/doc.tif", page - 1)}) {
+      EXPECT_EQ(COMPRESSION_CCITTFAX4, actual.compression);
+      ASSERT_EQ(expected.width, actual.width);
+      ASSERT_EQ(expected.height, actual.height);
+      EXPECT_TRUE(expected.pixels == actual.pixels);
+    }
+  }
+  const Decoded joined_png = DecodePng(convert(PDF_LAYOUT_JOINED, PDF_FORMAT_PNG) + "/doc.png");
+  const Decoded joined_tif = DecodeTiff(convert(PDF_LAYOUT_JOINED, PDF_FORMAT_TIF) + "/doc.tif");
+  EXPECT_EQ(COMPRESSION_CCITTFAX4, joined_tif.compression);
+  ASSERT_EQ(joined_png.width, joined_tif.width);
+  ASSERT_EQ(joined_png.height, joined_tif.height);
+  EXPECT_TRUE(joined_png.pixels == joined_tif.pixels);
+}
+
 // Pages stacked or in columns with the gap between them, each page where
 // the layout puts it, in every type.
 TEST_F(PdfServiceOutputOptions, JoinedPagesLieWhereTheLayoutPutsThem) {
