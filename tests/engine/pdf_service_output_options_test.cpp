@@ -352,8 +352,9 @@ class PdfServiceOutputOptions : public testing::Test {
 // ---- Tests ----------------------------------------------------------------
 
 // The threshold keeps every pixel on its side of the cut and the dither
-// keeps the tone of a flat area, in whole tiles and in the part of a tile
-// at the end of a row (widths that are and are not a multiple of 16).
+// keeps the tone of a flat area in clustered dots, in whole tiles and in
+// the part of a tile at the end of a row (widths that are and are not a
+// multiple of 16).
 TEST(MonoConverter, ThresholdCutsEveryPixelAndDitherKeepsTheTone) {
   for (int width : {64, 37}) {
     SCOPED_TRACE(width);
@@ -375,9 +376,37 @@ TEST(MonoConverter, ThresholdCutsEveryPixelAndDitherKeepsTheTone) {
       std::fill(gray.begin(), gray.end(), static_cast<unsigned char>(level));
       mono = DomainMonoConverter::Convert(view, DomainMonoConverter::Method::kDither, &storage);
       int ink = 0;
+      int changes = 0;  // from one pixel to the next along the rows
       for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) ink += (mono.Row(y)[x / 8] >> (7 - x % 8)) & 1;
+        for (int x = 0; x < width; ++x) {
+          const int bit = (mono.Row(y)[x / 8] >> (7 - x % 8)) & 1;
+          ink += bit;
+          if (x > 0) changes += bit != ((mono.Row(y)[(x - 1) / 8] >> (7 - (x - 1) % 8)) & 1);
+        }
       EXPECT_NEAR(255.0 * (1.0 - static_cast<double>(ink) / (width * height)), level, 12) << level;
+      // In dots of several pixels, not scattered ones (which make Group 4
+      // files several times larger): at most two changes in 8 pixels.
+      EXPECT_LE(changes, height * (width / 4 + 2)) << level;
+    }
+  }
+}
+
+// A flat tile is a picture exactly when its tone is a mid-tone, whether the
+// tile is whole inside the row or the last, cut one of a row.
+TEST(MonoConverter, PictureTilesAreMidTonesWhereverTheTileLies) {
+  const int width = 3 * DomainMonoConverter::kTile + 5;
+  const int height = DomainMonoConverter::kTile;
+  const struct {
+    int tone;
+    bool picture;
+  } cases[] = {{31, false}, {32, true}, {128, true}, {223, true}, {224, false}, {255, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tone);
+    std::vector<unsigned char> gray(static_cast<size_t>(width) * height, static_cast<unsigned char>(c.tone));
+    DomainImageView view{gray.data(), width, height, width, 72};
+    view.channels = 1;
+    for (int left = 0; left < width; left += DomainMonoConverter::kTile) {
+      EXPECT_EQ(c.picture, DomainMonoConverter::IsPictureTile(view, left, 0)) << "tile at " << left;
     }
   }
 }
