@@ -57,6 +57,7 @@ const char* const kTransparentEntry = "transparent-background";
 const char* const kSizeInPixelsEntry = "size-in-pixels";
 const char* const kFitWidthEntry = "fit-width";
 const char* const kFitHeightEntry = "fit-height";
+const char* const kPageTimeoutEntry = "page-timeout";
 
 // An entry after the two positional ones, found by name; null when absent.
 wxXmlNode* FindNamedEntry(wxXmlNode* root, const wxString& name) {
@@ -104,6 +105,7 @@ void WriteOutputEntries(wxXmlNode* root) {
   SetNamedEntry(root, kSizeInPixelsEntry, Number(options.size_in_pixels ? 1 : 0));
   SetNamedEntry(root, kFitWidthEntry, Number(options.fit_width));
   SetNamedEntry(root, kFitHeightEntry, Number(options.fit_height));
+  SetNamedEntry(root, kPageTimeoutEntry, Number(DomainOutputSettings::GetPageTimeout()));
 }
 
 // The further output options of a settings file; a missing or broken
@@ -186,6 +188,7 @@ void DomainConfig::Load() {
   ProxySettings proxy;
   int resolution = 0;
   int jpeg_quality = 0;
+  int page_timeout = 0;
   DomainOutputOptions options;
   const bool exists = NamesSomething(path_);
   read_only_ = exists && IsReadOnlyFile(path_);
@@ -209,9 +212,11 @@ void DomainConfig::Load() {
     // A missing or broken value means its default.
     resolution = DomainOutputSettings::ParseResolution(NamedEntryText(document.GetRoot(), kResolutionEntry));
     jpeg_quality = DomainOutputSettings::ParseJpegQuality(NamedEntryText(document.GetRoot(), kJpegQualityEntry));
+    page_timeout = DomainOutputSettings::ParsePageTimeout(NamedEntryText(document.GetRoot(), kPageTimeoutEntry));
     options = ReadOutputOptions(document.GetRoot());
   }
   DomainOutputSettings::Set(resolution, jpeg_quality);
+  DomainOutputSettings::SetPageTimeout(page_timeout);
   DomainOutputSettings::SetOptions(options);
   SetProxy(proxy);
   DomainOptionValues::Set(OPTION_SOURCE_DIR, source_dir_);

@@ -5,8 +5,8 @@
 // load and any other extra child keeps its place; so do the output
 // settings (<output-resolution>, <jpeg-quality>, then <output-color>,
 // <output-pages>, <join-columns>, <join-gap>, <transparent-background>,
-// <size-in-pixels>, <fit-width>, <fit-height>).  The proxy user name and
-// password live in memory only and never reach the file.
+// <size-in-pixels>, <fit-width>, <fit-height>, <page-timeout>).  The proxy
+// user name and password live in memory only and never reach the file.
 //
 // Nothing the user had is lost without a word: a file that cannot be read
 // is kept beside the new one as "<name>.bad" (then "<name>.bad(1)", ...),
@@ -63,7 +63,8 @@ class DomainConfig {
   // be written.
   bool StoreProxy(const ProxySettings& proxy);
   // Sets the output settings (option keys 10, 11 and 20 to 27) and writes
-  // them into the file at once.  False when the file could not be written.
+  // them into the file at once, with the page time budget (option key 12).
+  // False when the file could not be written.
   bool StoreOutputSettings(int resolution, int jpeg_quality, const DomainOutputOptions& options);
   // The same, keeping the further options as they are.
   bool StoreOutputSettings(int resolution, int jpeg_quality);

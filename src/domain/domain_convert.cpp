@@ -19,6 +19,7 @@ DomainConvert::~DomainConvert() { StopAndWait(); }
 std::unique_ptr<FileRowArray> DomainConvert::LoadFiles(const wxString& text) {
   auto rows = std::make_unique<FileRowArray>();
   for (const wxString& path : SplitPaths(text)) {
+    if (LoadingAborted()) break;
     FileRowInfo row(path);
     row.SetSize(ReadFileSize(path));
     CheckRow(row);
@@ -66,6 +67,11 @@ void DomainConvert::LoadFilesTask(std::unique_ptr<wxString> text) { QueueFilesLo
 
 void DomainConvert::Stop() { DomainRunState::Set(DomainRunState::kStopRequested); }
 
+void DomainConvert::Abort() {
+  loading_aborted_.store(true);
+  if (IsConverting()) Stop();
+}
+
 wxString DomainConvert::GetFilterDescription() { return GetFileFilter().BeforeFirst('|'); }
 
 void DomainConvert::LogEntry(const wxString& label, const wxString& path, int code, const wxString& words) {
@@ -90,6 +96,7 @@ void DomainConvert::SetOwner(wxEvtHandler* owner, int owner_id) {
 void DomainConvert::DetachOwner() { SetOwner(nullptr, 0); }
 
 bool DomainConvert::StartLoadFiles(const wxString& paths) {
+  loading_aborted_.store(false);
   auto record = std::make_unique<DomainTaskRecord>();
   record->driver = this;
   record->text = std::make_unique<wxString>(paths);
@@ -97,6 +104,7 @@ bool DomainConvert::StartLoadFiles(const wxString& paths) {
 }
 
 bool DomainConvert::StartLoadFolder(const wxString& folder) {
+  loading_aborted_.store(false);
   auto record = std::make_unique<DomainTaskRecord>();
   record->driver = this;
   record->text = std::make_unique<wxString>(folder);

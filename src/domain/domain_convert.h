@@ -5,6 +5,7 @@
 #ifndef TARNLY_DOMAIN_DOMAIN_CONVERT_H
 #define TARNLY_DOMAIN_DOMAIN_CONVERT_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,12 @@ class DomainConvert {
   // Worker bodies of the add-folder and add-files commands.
   virtual void LoadFolderTask(std::unique_ptr<wxString> folder);
   virtual void LoadFilesTask(std::unique_ptr<wxString> text);
-  // Asks the running conversion to end after its current step.
+  // Asks the running conversion to end: pages under way are finished
+  // within a short grace or cut off, and each file keeps its first pages.
   virtual void Stop();
+  // For a window that is closing: Stop, and loading ends at once (the load
+  // task skips the files it has not reached).
+  virtual void Abort();
 
   // The file filter up to its first "|", e.g. "PDF files(*.pdf)".
   wxString GetFilterDescription();
@@ -98,6 +103,9 @@ class DomainConvert {
   // does not.
   static wxArrayString SplitPaths(const wxString& text);
 
+  // Whether Abort asked the loading to end.
+  bool LoadingAborted() const { return loading_aborted_.load(); }
+
  protected:
   // Size in bytes of the file at `path`; 0 when it names no file.
   static std::uint64_t ReadFileSize(const wxString& path);
@@ -140,6 +148,7 @@ class DomainConvert {
   wxEvtHandler* owner_ = nullptr;
   int owner_id_ = 0;
 
+  std::atomic<bool> loading_aborted_{false};
   std::mutex tasks_mutex_;
   std::condition_variable tasks_done_;
   int running_tasks_ = 0;

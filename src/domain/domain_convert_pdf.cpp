@@ -62,7 +62,10 @@ Pdf2xxService* DomainConvertPDF::GetService() {
 
 std::unique_ptr<FileRowArray> DomainConvertPDF::LoadFiles(const wxString& text) {
   auto rows = std::make_unique<FileRowArray>();
-  for (const wxString& path : SplitPaths(text)) rows->Add(LoadRow(path));
+  for (const wxString& path : SplitPaths(text)) {
+    if (LoadingAborted()) break;
+    rows->Add(LoadRow(path));
+  }
   return rows;
 }
 
@@ -120,7 +123,8 @@ FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
     row.SetState(FileRowInfo::kUnreadable);
     row.SetProblem(FileRowInfo::kInternalFailure);
   } else if (row.GetSize() > 0) {
-    const int pages = inspector->page_count(inspector, file_name.data(), 0);
+    int damaged = 0;
+    const int pages = inspector->page_count_checked(inspector, file_name.data(), nullptr, &damaged);
     const PdfOpenResult opened = inspector->open_check(inspector, file_name.data());
     if (pages == -PDF_ERR_PASSWORD) {
       row.SetState(FileRowInfo::kNeedsPassword);
@@ -134,6 +138,7 @@ FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
     } else {
       total_pages = wxString::Format("%d", pages);
       selected_pages = wxString::Format("1-%d", pages);
+      if (damaged != 0) row.SetState(FileRowInfo::kDamagedPageTree);
     }
   }
 
@@ -168,6 +173,11 @@ int DomainConvertPDF::Convert(DomainTaskRecord& record) { return ConvertRows(rec
 void DomainConvertPDF::Stop() {
   DomainConvert::Stop();
   if (Pdf2xxService* inspector = GetService()) inspector->cancel(1);
+}
+
+void DomainConvertPDF::Abort() {
+  DomainConvert::Abort();
+  if (Pdf2xxService* inspector = GetService()) inspector->interrupt_inspections();
 }
 
 wxString DomainConvertPDF::GetPageList(const wxString& selected, const wxString&) { return selected; }

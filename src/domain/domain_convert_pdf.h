@@ -37,6 +37,8 @@ class DomainConvertPDF : public DomainConvert {
   // Marks the run as stop requested and asks the library to abandon the
   // file it is working on.
   void Stop() override;
+  // Also ends the page counts and openings under way at once.
+  void Abort() override;
 
   // The page list handed to the conversion library: the selection as is.
   virtual wxString GetPageList(const wxString& selected, const wxString& total_pages);

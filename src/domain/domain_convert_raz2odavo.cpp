@@ -57,6 +57,7 @@ int DomainConvertRAZ2ODAVO::ConvertRows(DomainTaskRecord& record) {
   imager.page_note = OnPageNote;
   imager.dpi = DomainOutputSettings::GetResolution();
   imager.jpeg_quality = DomainOutputSettings::GetJpegQuality();
+  imager.page_timeout = DomainOutputSettings::GetPageTimeout();
   const DomainOutputOptions options = DomainOutputSettings::GetOptions();
   imager.color = options.color;
   imager.page_layout = options.page_layout;
@@ -71,13 +72,9 @@ int DomainConvertRAZ2ODAVO::ConvertRows(DomainTaskRecord& record) {
     for (const auto& entry : record.job->GetRows()) {
       const int result = ConvertRow(imager_ready ? &imager : nullptr, entry.first, entry.second, status_column);
       if (result == PDF_OK) ++converted;
-      if (DomainRunState::IsStopRequested()) {
-        // Rows after this one keep their status; a row the stop cut short
-        // said so already.
-        if (result != PDF_ERR_CANCELLED)
-          QueueCellRender(entry.first, status_column, DhGridCellRenderCommandEvent::kStopped, 0);
-        break;
-      }
+      // The row under way at a stop ended as it could (every page written,
+      // or stopped with its first pages); rows after it keep their status.
+      if (DomainRunState::IsStopRequested()) break;
     }
   }
 

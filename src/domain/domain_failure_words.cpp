@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsPageFailure(int code) { return code == PDF_ERR_RENDER || code == PDF_ERR_PAGE_TREE; }
+bool IsPageFailure(int code) {
+  return code == PDF_ERR_RENDER || code == PDF_ERR_PAGE_TREE || code == PDF_ERR_PAGE_MEMORY || code == PDF_ERR_PAGE_TIME;
+}
 
 wxString Fill(const char* english, DomainFailureWords::Language language, const wxString& first) {
   return wxString::Format(DomainFailureWords::Say(english, language), first);

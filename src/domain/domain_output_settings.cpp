@@ -27,6 +27,16 @@ void DomainOutputSettings::Set(int resolution, int jpeg_quality) {
   DomainOptionValues::SetInt(OPTION_JPEG_QUALITY, quality_ok ? jpeg_quality : kDefaultJpegQuality);
 }
 
+int DomainOutputSettings::GetPageTimeout() {
+  const int value = DomainOptionValues::GetInt(OPTION_PAGE_TIMEOUT);
+  return value >= kMinPageTimeout && value <= kMaxPageTimeout ? value : kDefaultPageTimeout;
+}
+
+void DomainOutputSettings::SetPageTimeout(int seconds) {
+  const bool ok = seconds >= kMinPageTimeout && seconds <= kMaxPageTimeout;
+  DomainOptionValues::SetInt(OPTION_PAGE_TIMEOUT, ok ? seconds : kDefaultPageTimeout);
+}
+
 bool DomainOutputOptions::operator==(const DomainOutputOptions& other) const {
   return color == other.color && page_layout == other.page_layout && join_columns == other.join_columns &&
          join_gap == other.join_gap && transparent == other.transparent && size_in_pixels == other.size_in_pixels &&

@@ -12,8 +12,10 @@
 class FileRowInfo : public wxObject {
  public:
   // Row states found while loading; a protected file waits for its
-  // password (which then also fills its page texts).
-  enum State { kReady = 0, kEmptyFile = 1, kUnreadable = 3, kNeedsPassword = 4 };
+  // password (which then also fills its page texts).  A file whose page
+  // tree claims more pages than it holds is readable: its row counts the
+  // pages it really holds, and the window says that it is damaged.
+  enum State { kReady = 0, kEmptyFile = 1, kUnreadable = 3, kNeedsPassword = 4, kDamagedPageTree = 5 };
   // Why a file cannot join the list, kept as data so that it can be put
   // into words in the interface's language (DomainFailureWords).
   enum Problem {

@@ -39,6 +39,9 @@ constexpr char kColumnsOption = 'N';
 constexpr char kGapOption = 'G';
 constexpr char kWidthOption = 'W';
 constexpr char kHeightOption = 'H';
+constexpr char kPageTimeoutOption = 'T';
+constexpr int kMinPageTimeout = 1;
+constexpr int kMaxPageTimeout = 86400;
 
 const char kUsage[] =
     "Usage: tarnly-convert [options] [--] FILE.pdf...\n"
@@ -70,6 +73,9 @@ const char kUsage[] =
     "  --columns N  with --join: pages side by side in N columns, 1 to 1000\n"
     "  --gap PX   with --join: PX pixels between pages, 0 to 1000 (default 0)\n"
     "  --password PW     password of protected files (user or owner password)\n"
+    "  --page-timeout SECONDS  longest time one page may take to draw, 1 to\n"
+    "             86400 (default 120); a page that takes longer is cut off and\n"
+    "             reported, and the other pages are still written\n"
     "  -q         no progress display and no list of the folders written\n"
     "             (problems are still reported)\n"
     "  -h, --help this text\n"
@@ -78,7 +84,9 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file was converted, 1 when a file failed or\n"
     "the output could not be written, 2 for a usage error, 130 when\n"
-    "interrupted.\n";
+    "interrupted (SIGINT or SIGTERM: the pages under way are finished when\n"
+    "they can be within 0.3 s, and a file's folder keeps the first\n"
+    "pages of its list).\n";
 
 struct Options {
   int format = PDF_FORMAT_PNG;
@@ -86,6 +94,7 @@ struct Options {
   int dpi = 0;
   int workers = 0;
   int jpeg_quality = DomainJpegEncoder::kDefaultQuality;
+  int page_timeout = PDF_DEFAULT_PAGE_TIMEOUT;
   std::string password;
   std::string output_dir = ".";
   bool quiet = false;
@@ -105,9 +114,23 @@ volatile std::sig_atomic_t g_interrupted = 0;
 // The first failed write to standard output (its errno), reported at exit.
 int g_stdout_error = 0;
 
+// Only lock-free stores happen here: the conversion finishes or cuts off
+// its pages, and a page count or an opening under way ends at once.
 void OnInterrupt(int) {
   g_interrupted = 1;
-  if (g_inspector != nullptr) g_inspector->cancel(1);
+  if (g_inspector != nullptr) {
+    g_inspector->cancel(1);
+    g_inspector->interrupt_inspections();
+  }
+}
+
+void CatchInterrupts() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 void PrintToStdout(const std::string& text) {
@@ -185,6 +208,10 @@ std::string ApplyOption(char letter, const std::string& value, Options* options)
     case kPasswordOption:
       options->password = value;
       return "";
+    case kPageTimeoutOption:
+      return ParseCount(value, kMinPageTimeout, kMaxPageTimeout, &options->page_timeout)
+                 ? ""
+                 : RangeHint(kMinPageTimeout, kMaxPageTimeout);
     case kColorOption: return ParseColor(value, &options->color) ? "" : "rgb, gray or mono";
     case kColumnsOption:
       return ParseCount(value, 1, kMaxColumns, &options->columns) ? "" : RangeHint(1, kMaxColumns);
@@ -206,7 +233,7 @@ char LongOptionLetter(const std::string& name) {
   } kLongOptions[] = {{"--jpeg-quality", kJpegQualityOption}, {"--password", kPasswordOption},
                       {"--color", kColorOption},           {"--columns", kColumnsOption},
                       {"--gap", kGapOption},               {"--width", kWidthOption},
-                      {"--height", kHeightOption}};
+                      {"--height", kHeightOption},         {"--page-timeout", kPageTimeoutOption}};
   for (const auto& entry : kLongOptions) {
     if (name == entry.name) return entry.letter;
   }
@@ -375,7 +402,16 @@ std::string PagesBeyondMessage(int page, int page_count) {
 
 // Converts one file into a new folder and reports on it; true on success.
 bool ConvertOne(PdfService* service, const Options& options, const std::string& input) {
-  const int page_count = g_inspector->page_count_with_password(g_inspector, input.c_str(), options.password.c_str());
+  int damaged = 0;
+  const int page_count =
+      g_inspector->page_count_checked(g_inspector, input.c_str(), options.password.c_str(), &damaged);
+  // Only the pages the tree holds are there to convert; asked for all
+  // pages, the file cannot give what it claims.
+  const bool tree_damaged = page_count > 0 && damaged != 0;
+  if (tree_damaged) {
+    ReportFile(input, "the page tree is damaged: it holds " + std::to_string(page_count) +
+                          (page_count == 1 ? " page" : " pages") + ", not the number it claims");
+  }
   if (page_count <= 0) {
     ReportFile(input, page_count == -PDF_ERR_PASSWORD && !options.password.empty()
                           ? "the password is not right"
@@ -401,13 +437,15 @@ bool ConvertOne(PdfService* service, const Options& options, const std::string& 
   if (run.show_progress) std::fprintf(stderr, "\r\033[K");
   for (const std::string& sentence : run.notes.Sentences()) ReportFile(input, sentence);
   const bool pages_named = run.notes.HasMissingPages();
-  if (result != PDF_OK && !((result == PDF_ERR_RENDER || result == PDF_ERR_PAGE_TREE) && pages_named)) {
+  const bool page_failure = result == PDF_ERR_RENDER || result == PDF_ERR_PAGE_TREE ||
+                            result == PDF_ERR_PAGE_MEMORY || result == PDF_ERR_PAGE_TIME;
+  if (result != PDF_OK && !(page_failure && pages_named)) {
     ReportFile(input, ResultWords(*service, result));
   }
   // Only an empty folder goes: finished pages are kept and listed.
   const bool kept = result == PDF_OK || ::rmdir(folder.c_str()) != 0;
   if (kept && !options.quiet) PrintToStdout(input + ": " + folder + "\n");
-  return result == PDF_OK;
+  return result == PDF_OK && !(tree_damaged && options.pages.empty());
 }
 
 int ConvertAll(const Options& options) {
@@ -422,6 +460,7 @@ int ConvertAll(const Options& options) {
   service.jpeg_quality = options.jpeg_quality;
   service.password = options.password.empty() ? nullptr : options.password.c_str();
   service.workers = options.workers;
+  service.page_timeout = options.page_timeout;
   service.page_note = NotePage;
   service.color = options.color;
   service.lossless = options.lossless ? 1 : 0;
@@ -463,8 +502,7 @@ int main(int argc, char** argv) {
   if (parsed != 0) return parsed;
   g_inspector = CreatePdf2xxService(std::filesystem::path(argv[0]).parent_path().string().c_str());
   if (g_inspector == nullptr) return 1;
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
+  CatchInterrupts();
   const int status = ConvertAll(options);
   FreePdf2xxService(g_inspector);
   return CheckStdout(status);

@@ -251,6 +251,8 @@ void MainFrameRAZ2ODAVO::SetColumnLabels(const wxString& output_type) {
                              _("Source Path"),   _("Source Dir"),  _("Output Name")};
   for (int column = 0; column < static_cast<int>(WXSIZEOF(titles)); ++column)
     select_window_->SetColumnTitle(column, titles[column]);
+  // A damaged file's page count fits too.
+  select_window_->SetColumnSample(DomainConvertPDF::kColumnTotalPages, DamagedPageCountText(999));
 }
 
 void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {
@@ -265,7 +267,21 @@ void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {
   PrepareGuideIcons();
   SetColumnLabels(_("Output Type"));
   select_window_->RelabelStatusCells();
+  RelabelDamagedPageCounts();
   select_window_->Refresh(false);
+}
+
+wxString MainFrameRAZ2ODAVO::DamagedPageCountText(int pages) {
+  return wxString::Format(_("%d (damaged)"), pages);
+}
+
+void MainFrameRAZ2ODAVO::RelabelDamagedPageCounts() {
+  for (int row = 0; row < select_window_->GetRowCount(); ++row) {
+    const wxString text = select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages);
+    const int pages = LeadingNumber(text);
+    if (text != wxString::Format("%d", pages))
+      select_window_->SetCellValue(row, DomainConvertPDF::kColumnTotalPages, DamagedPageCountText(pages));
+  }
 }
 
 void MainFrameRAZ2ODAVO::PrepareGuideIcons() {
@@ -425,8 +441,8 @@ std::vector<int> MainFrameRAZ2ODAVO::SelectedRowsForRange() {
 
 void MainFrameRAZ2ODAVO::ApplyAllPages() {
   for (int row : SelectedRowsForRange()) {
-    select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage,
-                                 "1-" + select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
+    const int pages = LeadingNumber(select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
+    select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, wxString::Format("1-%d", pages));
   }
 }
 
@@ -451,6 +467,17 @@ void MainFrameRAZ2ODAVO::OnFileLoaded(FileRowInfo& row) {
   // its reason, in the one message that ends the load.  A protected file
   // is in if its password is given.
   row.SetAdd(false);
+  if (row.GetState() == FileRowInfo::kDamagedPageTree) {
+    // What it holds can still be converted; the count tells why it may be
+    // fewer pages than the document should have.
+    wxArrayString& texts = row.GetTexts();
+    if (texts.GetCount() > DomainConvertPDF::kColumnTotalPages) {
+      texts[DomainConvertPDF::kColumnTotalPages] =
+          DamagedPageCountText(LeadingNumber(texts[DomainConvertPDF::kColumnTotalPages]));
+    }
+    row.SetAdd(true);
+    return;
+  }
   if (row.GetState() == FileRowInfo::kNeedsPassword && !IsClosing()) AskForPassword(row);
 }
 
@@ -494,6 +521,8 @@ bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {
   // into the list, are not worth waiting for.
   preview_window_->StopRendering();
   if (!select_window_->IsConverting()) return true;
-  select_window_->StopConversion();
+  // Whole pages, at once; an opening under way for the preview or the list
+  // ends too.
+  select_window_->AbortWork();
   return false;
 }

@@ -84,8 +84,12 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   // add-file icon.
   virtual void PrepareGuideIcons();
   // Decides about a file whose loading found a problem: it stays out of
-  // the list, with a message when it could not be opened.
+  // the list, with a message when it could not be opened; a file with a
+  // damaged page tree joins it, its page count saying so.
   virtual void OnFileLoaded(FileRowInfo& row);
+  // The "Total Pages" text of a file whose page tree is damaged, in the
+  // current language: "3 (damaged)".
+  static wxString DamagedPageCountText(int pages);
   // How often a protected file's password may be typed.
   static constexpr int kPasswordAttempts = 3;
 
@@ -130,6 +134,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   void ApplyAllPages();
   void ApplyCurrentPage(int page);
   void ApplyRangeText(const wxString& text);
+  // The damaged files' page counts in the current language.
+  void RelabelDamagedPageCounts();
   // The desktop notification at the end of a long run.
   void NoteRunStart();
   void NoteRunEnd(const DomainRunSummary* summary);

@@ -180,6 +180,13 @@ void SelectWindow::SetColumnTitle(int column, const wxString& title) {
   FitColumnsToTitles();
 }
 
+void SelectWindow::SetColumnSample(int column, const wxString& text) {
+  if (column < 0 || column >= grid_->GetNumberCols()) return;
+  if (column_samples_.size() <= static_cast<size_t>(column)) column_samples_.resize(column + 1);
+  column_samples_[column] = text;
+  FitColumnsToTitles();
+}
+
 void SelectWindow::FitColumnsToTitles() {
   // A visible column is at least as wide as its title (a status column as
   // its longest state); the first column
@@ -199,6 +206,8 @@ void SelectWindow::FitColumnsToTitles() {
       for (const wxString& state : {_("Not Converted"), _("Failed"), _("Stop"), wxString("100%")})
         needed = std::max(needed, dc.GetTextExtent(state).x);
     }
+    if (static_cast<size_t>(column) < column_samples_.size())
+      needed = std::max(needed, dc.GetTextExtent(column_samples_[column]).x);
     widths[column] = std::max(column_widths_[column], needed + kTitlePadding);
     total += widths[column];
   }
@@ -682,6 +691,8 @@ void SelectWindow::OnConvertAllEvent(wxCommandEvent&) { ConvertAll(); }
 void SelectWindow::StopConversion() {
   if (converting_) driver_->Stop();
 }
+
+void SelectWindow::AbortWork() { driver_->Abort(); }
 
 void SelectWindow::OnTimer(wxTimerEvent&) {
   const int progress = driver_->GetProgress();

@@ -60,6 +60,9 @@ class SelectWindow : public ZqPieceWindow {
   // tool tip (the whole path of a file name, say).
   void SetToolTipColumn(int column, int tip_column);
   void SetColumnTitle(int column, const wxString& title);
+  // The widest text the cells of `column` may show (in the current
+  // language): the column is made at least as wide.
+  void SetColumnSample(int column, const wxString& text);
   // Status cells showing a state ("Not Converted", "Failed", "Stop") show
   // it in the language of the moment.
   void RelabelStatusCells();
@@ -97,6 +100,8 @@ class SelectWindow : public ZqPieceWindow {
   void ConvertSelected();
   void ConvertAll();
   void StopConversion();
+  // For closing: stops a conversion as Stop does and ends loading at once.
+  void AbortWork();
 
   // What the commands do once a dialog has answered, and what a drop does.
   // Every file named is loaded or, with its reason, named in the one
@@ -174,6 +179,7 @@ class SelectWindow : public ZqPieceWindow {
   wxArrayString choices_;
   std::vector<int> column_kinds_;
   std::vector<int> column_widths_;  // as asked for; 0 for a hidden column
+  std::vector<wxString> column_samples_;  // by column; empty: none
   std::unique_ptr<DomainConvert> driver_;
   int loads_running_ = 0;
   bool converting_ = false;

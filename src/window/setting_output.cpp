@@ -55,6 +55,7 @@ bool SettingOutput::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
   ShowOptions(DomainOutputSettings::GetResolution(), DomainOutputSettings::GetJpegQuality(),
               DomainOutputSettings::GetOptions());
+  timeout_field_->ChangeValue(Number(DomainOutputSettings::GetPageTimeout()));
   for (wxWindow* control : std::initializer_list<wxWindow*>{by_resolution_, by_pixels_}) {
     control->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { EnableFields(); });
   }
@@ -79,6 +80,7 @@ void SettingOutput::AddRows(wxGridBagSizer* grid) {
       "output-pages");
   columns_field_ = NewField(this, wxString(), "join-columns");
   gap_field_ = NewField(this, wxString(), "join-gap");
+  timeout_field_ = NewField(this, wxString(), "output-page-timeout");
   transparent_box_ = new wxCheckBox(this, wxID_ANY, _("Transparent background (PNG, TIF, WEBP)"), wxDefaultPosition,
                                     wxDefaultSize, 0, wxDefaultValidator, "transparent-background");
 
@@ -106,6 +108,8 @@ void SettingOutput::AddRows(wxGridBagSizer* grid) {
       {new wxStaticText(this, wxID_ANY, _("Pages:")), pages_choice_, nullptr},
       {new wxStaticText(this, wxID_ANY, _("Columns:")), columns_field_, range(1, DomainOutputSettings::kMaxJoinColumns)},
       {new wxStaticText(this, wxID_ANY, _("Gap (pixels):")), gap_field_, range(0, DomainOutputSettings::kMaxJoinGap)},
+      {new wxStaticText(this, wxID_ANY, _("Time limit per page (s):")), timeout_field_,
+       range(DomainOutputSettings::kMinPageTimeout, DomainOutputSettings::kMaxPageTimeout)},
   };
   int row = 0;
   for (const Row& entry : rows) {
@@ -222,6 +226,15 @@ bool SettingOutput::SaveOutput() {
   }
   DomainOutputOptions options;
   if (!ReadOptions(&options)) return false;
+  const int timeout = DomainOutputSettings::ParsePageTimeout(timeout_field_->GetValue());
+  if (timeout < 0) {
+    Refuse(wxString::Format(_("The time limit per page must be a whole number of seconds from %d to %d."),
+                            DomainOutputSettings::kMinPageTimeout, DomainOutputSettings::kMaxPageTimeout),
+           timeout_field_);
+    return false;
+  }
+  // Written into the settings file with the others.
+  DomainOutputSettings::SetPageTimeout(timeout);
   if (DomainConfig* config = TheConfig()) {
     config->StoreOutputSettings(resolution, quality, options);
   } else {
@@ -234,4 +247,5 @@ bool SettingOutput::SaveOutput() {
 void SettingOutput::ResetOutput() {
   ShowOptions(DomainOutputSettings::kDefaultResolution, DomainOutputSettings::kDefaultJpegQuality,
               DomainOutputOptions());
+  timeout_field_->ChangeValue(Number(DomainOutputSettings::kDefaultPageTimeout));
 }

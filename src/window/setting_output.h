@@ -1,8 +1,9 @@
 // The output page of the preferences dialog: how conversions made from the
 // window write their images (resolution or a size in pixels, JPEG and WebP
 // quality, colours, one image a page, one multi-page TIFF or the pages
-// joined, transparency).  Save stores them when all are valid and refuses
-// with a message otherwise; Reset shows the defaults.
+// joined, transparency) and how long one page may take to draw.  Save
+// stores them when all are valid and refuses with a message otherwise;
+// Reset shows the defaults.
 #ifndef TARNLY_WINDOW_SETTING_OUTPUT_H
 #define TARNLY_WINDOW_SETTING_OUTPUT_H
 
@@ -50,6 +51,7 @@ class SettingOutput : public wxPanel, public CjxObserver {
   wxTextCtrl* width_field_ = nullptr;
   wxTextCtrl* height_field_ = nullptr;
   wxTextCtrl* quality_field_ = nullptr;
+  wxTextCtrl* timeout_field_ = nullptr;
   wxChoice* color_choice_ = nullptr;
   wxChoice* pages_choice_ = nullptr;
   wxTextCtrl* columns_field_ = nullptr;

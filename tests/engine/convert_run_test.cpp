@@ -268,6 +268,9 @@ TEST_F(ConvertRun, ZeroRowsStillLogBeginAndFinishAndFinishWithZero) {
   EXPECT_EQ(EntryOf(lines[1]), "Finish [] [0]");
 }
 
+// The row under way when Stop comes shows 100% when all its pages were
+// written after all, else "Stop" (never "Failed"), and its folder holds its
+// first pages without a gap.
 TEST_F(ConvertRun, StopDuringTheSecondOfThreeRowsLeavesTheThirdUntouched) {
   auto job = std::make_unique<DomainConvertJob>();
   AddRow(*job, 0, MakePdf(source_dir_, "first.pdf", 1), "2");
@@ -285,16 +288,24 @@ TEST_F(ConvertRun, StopDuringTheSecondOfThreeRowsLeavesTheThirdUntouched) {
 
   EXPECT_EQ(list_.CellEvents(0).back().int_value, 100);
   const auto second = list_.CellEvents(1);
-  EXPECT_EQ(second.back().state, DhGridCellRenderCommandEvent::kStopped);
-  ASSERT_GE(second.size(), 2u);
-  const RecordedEvent& outcome = second[second.size() - 2];
+  ASSERT_FALSE(second.empty());
+  const RecordedEvent& outcome = second.back();
   const bool completed = outcome.state == DhGridCellRenderCommandEvent::kProgress && outcome.int_value == 100;
+  EXPECT_TRUE(completed || outcome.state == DhGridCellRenderCommandEvent::kStopped);
   // A row the stop cut short is stopped, not failed: it is no failure to
-  // report at the end of the run.
+  // report at the end of the run; a row it did not cut short is no stopped
+  // row either.
   for (const RecordedEvent& event : second) EXPECT_NE(event.state, DhGridCellRenderCommandEvent::kFailed);
   EXPECT_EQ(std::count_if(second.begin(), second.end(),
                           [](const RecordedEvent& e) { return e.state == DhGridCellRenderCommandEvent::kStopped; }),
-            1);
+            completed ? 0 : 1);
+  const std::vector<wxString> written = FilesIn(U(out_dir_ + "/second"));
+  for (size_t page = 1; page <= written.size(); ++page) {
+    EXPECT_EQ(written[page - 1], U(out_dir_ + "/second") + wxString::Format("/second-%02d.png", static_cast<int>(page)));
+  }
+  if (completed) {
+    EXPECT_EQ(written.size(), 60u);
+  }
   EXPECT_TRUE(list_.CellEvents(2).empty());
   EXPECT_FALSE(wxFileName::DirExists(U(out_dir_ + "/third")));
 

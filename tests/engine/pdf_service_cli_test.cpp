@@ -1,7 +1,11 @@
 // The command-line converter, run as a process on PDFs the tests make.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "support/hostile_pdf.h"
 #include "support/small_disk.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
@@ -55,9 +60,12 @@ Outcome RunConverter(const std::string& arguments, const std::string& redirectio
   return outcome;
 }
 
+// Empty for a folder that is not there.
 std::set<std::string> FilesIn(const std::string& dir) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  std::error_code error;
+  for (auto it = fs::directory_iterator(dir, error); !error && it != fs::directory_iterator(); it.increment(error))
+    names.insert(it->path().filename().string());
   return names;
 }
 
@@ -326,6 +334,10 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"-o {out} {missing} --jpeg-quality", 2, "--jpeg-quality needs a value", kNoFolder},
       {"-fjpg --jpeg-quality=40 -p1 -r20 {pdf}", 0, "", "doc-1.jpg"},
       {"--help", 0, "--password PW     password of protected files", kNoFolder},
+      {"--help", 0, "--page-timeout SECONDS  longest time one page may take to draw", kNoFolder},
+      {"--page-timeout 0 {missing}", 2, "invalid value for --page-timeout: '0' (a whole number from 1 to 86400)",
+       kNoFolder},
+      {"--page-timeout=5 -r 20 -p 1 {pdf}", 0, "", "doc-1.png"},
       {"-r 20 {locked}", 1, "locked.pdf: the PDF is protected by a password", kNoFolder},
       {"-r 20 --password wrong {locked}", 1, "locked.pdf: the password is not right", kNoFolder},
       {"-r 20 --password=s3cret {locked}", 0, "", "locked-1.png locked-2.png"},
@@ -526,8 +538,9 @@ TEST_F(PdfServiceCli, LongSourceNamesStillConvert) {
   }
 }
 
-// A page that cannot be drawn, and one the page tree cannot give, are named;
-// every other page is written and the run fails.
+// A page that cannot be drawn is named, and so is a page tree that claims
+// more pages than it holds; every page there is gets written and the run
+// fails.
 TEST_F(PdfServiceCli, PagesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
   const std::string dir = testsupport::MakeScratchDir("cli-broken");
   ASSERT_TRUE(testsupport::MakePdfWithUnrenderablePage(dir + "/third.pdf", 4, 3));
@@ -538,7 +551,8 @@ TEST_F(PdfServiceCli, PagesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
     std::set<std::string> files;
   } cases[] = {
       {"third", "third.pdf: page 3 could not be rendered\n", {"third-1.png", "third-2.png", "third-4.png"}},
-      {"tree", "tree.pdf: page 3 could not be read: the page tree is damaged\n", {"tree-1.png", "tree-2.png"}},
+      {"tree", "tree.pdf: the page tree is damaged: it holds 2 pages, not the number it claims\n",
+       {"tree-1.png", "tree-2.png"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -599,6 +613,201 @@ TEST_F(PdfServiceCli, FailedRunLeavesNoFolderItMade) {
   outcome = RunConverter("-q -r 20 -o " + Quote(dir + "/a/b") + " " + Quote(dir + "/empty.pdf") + " " + Quote(good));
   EXPECT_EQ(1, outcome.status) << outcome.output;
   EXPECT_EQ((std::set<std::string>{"good"}), FilesIn(dir + "/a/b"));
+}
+
+// Hostile files end in bounded time with what can be written written: a
+// page tree claiming billions of pages, a file without a header, a page
+// cut off by its time budget, also in a step MuPDF cannot interrupt (the
+// run goes on without waiting for it).
+TEST_F(PdfServiceCli, HostileFilesAreConvertedAsFarAsTheyCanBe) {
+  const std::string dir = testsupport::MakeScratchDir("cli-hostile");
+  auto write = [&dir](const std::string& name, std::vector<testsupport::HostilePage> pages, const char* header,
+                      const char* claimed) {
+    testsupport::HostilePdf pdf;
+    pdf.pages = std::move(pages);
+    if (header != nullptr) pdf.header = header;
+    if (claimed != nullptr) pdf.claimed_pages = claimed;
+    EXPECT_TRUE(pdf.Write(dir + "/" + name + ".pdf"));
+  };
+  write("lie", {testsupport::PlainPage(1)}, nullptr, "9999999999");
+  write("bare", {testsupport::PlainPage(1)}, "", nullptr);
+  write("slow", {testsupport::PlainPage(1), testsupport::SlowPage(), testsupport::PlainPage(3)}, nullptr, nullptr);
+  write("stuck", {testsupport::PlainPage(1), testsupport::HugeImagePage(30000), testsupport::PlainPage(3)}, nullptr,
+        nullptr);
+  const struct {
+    const char* name;
+    const char* options;
+    int status;
+    const char* message;  // what standard error says, after "tarnly-convert: <pdf>: "
+    std::set<std::string> files;
+  } cases[] = {
+      {"lie", "", 1, "the page tree is damaged: it holds 1 page, not the number it claims\n", {"lie-1.png"}},
+      {"bare", "", 0, "", {"bare-1.png"}},
+      {"slow", "--page-timeout 1", 1, "page 2 took longer than the 1 s a page may take and was cut off\n",
+       {"slow-1.png", "slow-3.png"}},
+      // Decoding the picture takes tens of seconds; one worker does every
+      // page, so page 3 comes only when the run stops waiting for page 2.
+      {"stuck", "--page-timeout 1 -j 1", 1, "page 2 took longer than the 1 s a page may take and was cut off\n",
+       {"stuck-1.png", "stuck-3.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = dir + "/" + c.name + ".pdf";
+    const std::string out = dir + "/out-" + c.name;
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome =
+        RunConverter(std::string(c.options) + " -r 30 -o " + Quote(out) + " " + Quote(pdf), "2>&1 >/dev/null");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(c.status, outcome.status);
+    EXPECT_EQ(*c.message == '\0' ? std::string() : "tarnly-convert: " + pdf + ": " + c.message, outcome.output);
+    EXPECT_EQ(c.files, FilesIn(out + "/" + c.name));
+    EXPECT_LT(seconds, 8.0) << "the run waited for what it had given up on";
+  }
+}
+
+// A converter started as its own process, its output in a file.
+class RunningConverter {
+ public:
+  RunningConverter(const std::vector<std::string>& arguments, const std::string& log) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    std::vector<char*> argv;
+    const std::string program = testsupport::StageDir() + "/bin/tarnly-convert";
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  ~RunningConverter() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // The files it has open, as their links read.
+  std::vector<std::string> OpenFiles() const {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
+      const fs::path target = fs::read_symlink(fd.path(), error);
+      if (!error) files.push_back(target.string());
+    }
+    return files;
+  }
+  bool HasOpen(const std::string& prefix) const {
+    for (const std::string& file : OpenFiles())
+      if (file.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+  }
+  int Threads() const {
+    std::error_code error;
+    int count = 0;
+    for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error);
+         !error && it != fs::directory_iterator(); it.increment(error))
+      ++count;
+    return count;
+  }
+  bool Running() {
+    if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
+  }
+
+  // Sends `signal` and waits for the end; the exit status (-1 for any
+  // other end) and the seconds it took.
+  int Signal(int signal, double* seconds) {
+    const auto sent = std::chrono::steady_clock::now();
+    if (Running()) {
+      kill(pid_, signal);
+      waitpid(pid_, &status_, 0);
+      ended_ = true;
+    }
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+};
+
+// Waits for a state of the converter; the deadline is only reached by a hang.
+template <typename Condition>
+bool WaitFor(RunningConverter& converter, Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!condition()) {
+    if (!converter.Running() || std::chrono::steady_clock::now() > deadline) return false;
+    usleep(5000);
+  }
+  return true;
+}
+
+// SIGINT and SIGTERM end the converter within a second in every phase of a
+// conversion, with status 130 and nothing left behind: the output folder
+// the run made for nothing goes again.
+TEST_F(PdfServiceCli, SignalsEndTheConverterWithinASecondInEveryPhase) {
+  const std::string dir = testsupport::MakeScratchDir("cli-signal");
+  // Without its cross-reference table at the end, the file is rebuilt from
+  // a gigabyte of zeros (that take no disk space) at every opening.
+  testsupport::HostilePdf big;
+  big.pages = {testsupport::PlainPage(1)};
+  ASSERT_TRUE(big.Write(dir + "/open.pdf"));
+  fs::resize_file(dir + "/open.pdf", std::uintmax_t{1} << 30);
+  testsupport::HostilePdf slow;
+  slow.pages = {testsupport::SlowPage(), testsupport::SlowPage()};
+  ASSERT_TRUE(slow.Write(dir + "/page.pdf"));
+  testsupport::HostilePdf noisy;
+  noisy.pages = {testsupport::NoisyPage()};
+  ASSERT_TRUE(noisy.Write(dir + "/encode.pdf"));
+
+  const struct {
+    const char* phase;
+    std::vector<std::string> options;
+  } phases[] = {
+      {"open", {}},
+      {"page", {}},
+      {"encode", {"-f", "gif"}},  // quantising the noise takes many seconds
+  };
+  int run = 0;
+  for (const auto& phase : phases) {
+    for (int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(phase.phase) + (signal == SIGINT ? " SIGINT" : " SIGTERM"));
+      const std::string input = dir + "/" + phase.phase + ".pdf";
+      const std::string out = dir + "/out" + std::to_string(++run) + "/made";
+      std::vector<std::string> arguments = phase.options;
+      for (const std::string& argument : {std::string("-o"), out, input}) arguments.push_back(argument);
+      RunningConverter converter(arguments, dir + "/log" + std::to_string(run));
+      const std::string folder = out + "/" + phase.phase;
+      bool reached = false;
+      if (std::string(phase.phase) == "open") {
+        reached = WaitFor(converter, [&] { return converter.HasOpen(input); });
+      } else if (std::string(phase.phase) == "page") {
+        // Its folder is made and the workers run.
+        reached = WaitFor(converter, [&] { return fs::exists(folder) && converter.Threads() > 1; });
+      } else {
+        // A page is being written into its folder.
+        reached = WaitFor(converter, [&] { return converter.HasOpen(folder + "/"); });
+      }
+      if (!reached) {
+        ADD_FAILURE() << "the phase was not reached: " << testsupport::ReadWholeFile(dir + "/log" + std::to_string(run));
+        continue;
+      }
+      double seconds = 0;
+      EXPECT_EQ(130, converter.Signal(signal, &seconds));
+      EXPECT_LT(seconds, 1.0);
+      std::string left;
+      std::error_code error;
+      for (auto it = fs::recursive_directory_iterator(dir + "/out" + std::to_string(run), error);
+           !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        left += " " + it->path().string();
+      EXPECT_EQ("", left) << "no folder of the run is left";
+    }
+  }
 }
 
 }  // namespace

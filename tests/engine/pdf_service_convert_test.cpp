@@ -689,8 +689,10 @@ TEST_F(PdfServiceConvert, StopAnsweredByProgressKeepsOnlyCompleteImages) {
   const std::set<std::string> files = FilesIn(out);
   EXPECT_GE(files.size(), 2u);
   EXPECT_LT(files.size(), 8u);
+  int page = 0;
   for (const std::string& name : files) {
-    EXPECT_EQ(".png", fs::path(name).extension().string()) << name;  // no temporary leftovers
+    // The first pages, without a gap, and no temporary leftovers.
+    EXPECT_EQ("eight-" + std::to_string(++page) + ".png", name);
     EXPECT_GT(DecodePng(out + "/" + name).width, 0) << name;
   }
 }
@@ -768,7 +770,8 @@ class PdfServiceStop : public PdfServiceConvert {
       const auto start = std::chrono::steady_clock::now();
       ASSERT_GT(RenderReference(*pdf_, 1, kDpi).width, 0);
       page_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (page_seconds_ >= 0.8) break;
+      // Well beyond the grace a stop gives a page under way.
+      if (page_seconds_ >= 1.5) break;
     }
   }
   static void TearDownTestSuite() {
@@ -785,8 +788,10 @@ std::string* PdfServiceStop::dir_ = nullptr;
 std::string* PdfServiceStop::pdf_ = nullptr;
 double PdfServiceStop::page_seconds_ = 0;
 
+// A page that cannot finish within the grace after a stop is cut off: the
+// run ends within a second, long before the page would be done.
 TEST_F(PdfServiceStop, CancelFromAnotherThreadStopsWithinThePage) {
-  ASSERT_GT(page_seconds_, 0.4) << "the slow page renders too fast to stop in its middle";
+  ASSERT_GT(page_seconds_, 1.0) << "the slow page renders too fast to stop in its middle";
   const std::string out = testsupport::MakeScratchDir("cancel-out");
   service_.dpi = kDpi;
   std::atomic<bool> started{false};
@@ -809,7 +814,7 @@ TEST_F(PdfServiceStop, CancelFromAnotherThreadStopsWithinThePage) {
   converter.join();
   const double latency = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
   EXPECT_EQ(PDF_ERR_CANCELLED, result.load());
-  EXPECT_LT(latency, page_seconds_ / 2) << "a full page takes " << page_seconds_ << " s";
+  EXPECT_LT(latency, 1.0) << "a full page takes " << page_seconds_ << " s";
   EXPECT_TRUE(FilesIn(out).empty());
 
   // The request holds until cleared: the next file of the run is refused.

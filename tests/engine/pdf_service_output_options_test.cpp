@@ -573,10 +573,18 @@ TEST_F(PdfServiceOutputOptions, MultipageTiffHoldsTheChosenPagesInOrder) {
       }
     }
   }
-  // Stopped after its first page: no file at all, not even a hidden one.
+  // Stopped after its first page: the pages under way may still go in, but
+  // a file appears only with every page, never a part of one (nor a
+  // hidden one).
   const std::string stopped = testsupport::MakeScratchDir("multipage-stop");
-  EXPECT_EQ(PDF_ERR_CANCELLED, Convert(pdf, "1-4", PDF_FORMAT_TIF, stopped, StopAfterFirstPage));
-  EXPECT_TRUE(FilesIn(stopped).empty());
+  const int result = Convert(pdf, "1-4", PDF_FORMAT_TIF, stopped, StopAfterFirstPage);
+  if (result == PDF_OK) {
+    EXPECT_EQ((std::set<std::string>{"doc.tif"}), FilesIn(stopped));
+    EXPECT_EQ(4, DecodeTiff(stopped + "/doc.tif", 0).pages);
+  } else {
+    EXPECT_EQ(PDF_ERR_CANCELLED, result);
+    EXPECT_TRUE(FilesIn(stopped).empty());
+  }
   // Only TIFF holds pages.
   const std::string refused = testsupport::MakeScratchDir("multipage-png");
   EXPECT_EQ(PDF_ERR_OPTIONS, Convert(pdf, "1-4", PDF_FORMAT_PNG, refused));

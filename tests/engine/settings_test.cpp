@@ -260,11 +260,15 @@ TEST_F(SettingsFile, OutputSettingsFollowThePositionalEntriesAndBrokenValuesMean
     const char* entries;  // after the two positional ones
     int resolution;
     int quality;
-  } cases[] = {{"", 150, 90},
-               {"<output-resolution>300</output-resolution><jpeg-quality>75</jpeg-quality>", 300, 75},
-               {"<output-resolution>71</output-resolution><jpeg-quality>101</jpeg-quality>", 150, 90},
-               {"<output-resolution>abc</output-resolution><jpeg-quality></jpeg-quality>", 150, 90},
-               {"<extra/><jpeg-quality>1</jpeg-quality><output-resolution>600</output-resolution>", 600, 1}};
+    int page_timeout;
+  } cases[] = {{"", 150, 90, 120},
+               {"<output-resolution>300</output-resolution><jpeg-quality>75</jpeg-quality>", 300, 75, 120},
+               {"<output-resolution>71</output-resolution><jpeg-quality>101</jpeg-quality>", 150, 90, 120},
+               {"<output-resolution>abc</output-resolution><jpeg-quality></jpeg-quality>", 150, 90, 120},
+               {"<extra/><jpeg-quality>1</jpeg-quality><output-resolution>600</output-resolution>", 600, 1, 120},
+               {"<page-timeout>30</page-timeout>", 150, 90, 30},
+               {"<page-timeout>0</page-timeout>", 150, 90, 120},
+               {"<page-timeout>86401</page-timeout>", 150, 90, 120}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entries);
     testsupport::WriteWholeFile(path_, std::string("<?xml version=\"1.0\"?>\n<setting><last-convert-dir/>"
@@ -272,19 +276,28 @@ TEST_F(SettingsFile, OutputSettingsFollowThePositionalEntriesAndBrokenValuesMean
     DomainConfig config(Path());
     EXPECT_EQ(DomainOutputSettings::GetResolution(), c.resolution);
     EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), c.quality);
+    EXPECT_EQ(DomainOutputSettings::GetPageTimeout(), c.page_timeout);
   }
   {
+    testsupport::WriteWholeFile(path_, "<?xml version=\"1.0\"?>\n<setting><last-convert-dir/><last-output-dir/>"
+                                       "<jpeg-quality>90</jpeg-quality></setting>\n");
     DomainConfig config(Path());
+    DomainOutputSettings::SetPageTimeout(45);
     EXPECT_TRUE(config.StoreOutputSettings(96, 55));
     const std::string stored = Contents();
     EXPECT_LT(stored.find("<last-output-dir"), stored.find("<output-resolution>96</output-resolution>")) << stored;
     EXPECT_NE(stored.find("<jpeg-quality>55</jpeg-quality>"), std::string::npos) << stored;
+    // The newest entry joins a file after the older ones.
+    EXPECT_LT(stored.find("<jpeg-quality>"), stored.find("<page-timeout>45</page-timeout>")) << stored;
   }
   DomainOutputSettings::Set(150, 90);
+  DomainOutputSettings::SetPageTimeout(120);
   DomainConfig restarted(Path());
   EXPECT_EQ(DomainOutputSettings::GetResolution(), 96);
   EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), 55);
+  EXPECT_EQ(DomainOutputSettings::GetPageTimeout(), 45);
   DomainOutputSettings::Set(150, 90);
+  DomainOutputSettings::SetPageTimeout(120);
 }
 
 TEST_F(SettingsFile, EmptiedProxyFieldsAreStoredEmpty) {

@@ -177,14 +177,18 @@ TEST_F(PreferencesTest, OutputPageRefusesValuesOutOfRangeAndStoresValidOnes) {
   mainframetest::DialogRecorder messages(true);
   const std::string resolution_message = "The resolution must be a whole number from 72 to 600.";
   const std::string quality_message = "The JPEG quality must be a whole number from 1 to 100.";
+  const std::string timeout_message = "The time limit per page must be a whole number of seconds from 1 to 86400.";
   const struct {
     const char* resolution;
     const char* quality;
+    const char* timeout;
     std::string message;  // empty: taken
-  } cases[] = {{"71", "90", resolution_message}, {"601", "90", resolution_message},
-               {"15O", "90", resolution_message}, {"", "90", resolution_message},
-               {"150", "0", quality_message},   {"150", "101", quality_message},
-               {"300", "x", quality_message},   {" 72 ", "100", ""}};
+  } cases[] = {{"71", "90", "120", resolution_message}, {"601", "90", "120", resolution_message},
+               {"15O", "90", "120", resolution_message}, {"", "90", "120", resolution_message},
+               {"150", "0", "120", quality_message},   {"150", "101", "120", quality_message},
+               {"300", "x", "120", quality_message},   {"150", "90", "0", timeout_message},
+               {"150", "90", "86401", timeout_message}, {"150", "90", "1.5", timeout_message},
+               {" 72 ", "100", " 30 ", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.resolution) + " / " + c.quality);
     messages.Clear();
@@ -194,6 +198,7 @@ TEST_F(PreferencesTest, OutputPageRefusesValuesOutOfRangeAndStoresValidOnes) {
       dialogtest::Settle(100);
       Field(dialog, "output-resolution")->ChangeValue(c.resolution);
       Field(dialog, "output-jpeg-quality")->ChangeValue(c.quality);
+      Field(dialog, "output-page-timeout")->ChangeValue(c.timeout);
       Click(dialog->FindWindow(PreferenceDialog::kSaveId));
       if (!c.message.empty()) {
         EXPECT_TRUE(dialog->IsModal()) << "a refused Save keeps the dialog open";
@@ -207,20 +212,26 @@ TEST_F(PreferencesTest, OutputPageRefusesValuesOutOfRangeAndStoresValidOnes) {
   }
   EXPECT_EQ(DomainOutputSettings::GetResolution(), 72);
   EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), 100);
+  EXPECT_EQ(DomainOutputSettings::GetPageTimeout(), 30);
 
   // Read back after a restart.
   DomainOutputSettings::Set(150, 90);
+  DomainOutputSettings::SetPageTimeout(120);
   DomainConfig restarted(wxString::FromUTF8(path_));
   EXPECT_EQ(DomainOutputSettings::GetResolution(), 72);
   EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), 100);
+  EXPECT_EQ(DomainOutputSettings::GetPageTimeout(), 30);
   RunPreferences([](PreferenceDialog* dialog) {
     EXPECT_EQ(Text(dialog, "output-resolution"), "72");
     EXPECT_EQ(Text(dialog, "output-jpeg-quality"), "100");
+    EXPECT_EQ(Text(dialog, "output-page-timeout"), "30");
     Click(dialog->FindWindow(PreferenceDialog::kResetId));
     EXPECT_EQ(Text(dialog, "output-resolution"), "150");
     EXPECT_EQ(Text(dialog, "output-jpeg-quality"), "90");
+    EXPECT_EQ(Text(dialog, "output-page-timeout"), "120");
     dialog->Close();
   });
+  DomainOutputSettings::SetPageTimeout(120);
 }
 
 // The further output options: fields that do not apply are disabled,

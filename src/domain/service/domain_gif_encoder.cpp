@@ -72,6 +72,7 @@ bool IndexExactly(const DomainImageView& image, IndexedImage* out) {
   std::uint32_t last_key = kEmpty;
   unsigned char last_index = 0;
   for (int y = 0; y < image.height; ++y) {
+    if (image.Stopped()) return false;
     const unsigned char* row = image.Row(y);
     unsigned char* indices = out->indices.data() + static_cast<size_t>(y) * image.width;
     for (int x = 0; x < image.width; ++x) {
@@ -106,6 +107,7 @@ void RemapNearest(const DomainImageView& image, IndexedImage* out) {
   std::vector<unsigned char> cached_index(kCacheSlots, 0);
   out->indices.resize(static_cast<size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y) {
+    if (image.Stopped()) return;
     const unsigned char* row = image.Row(y);
     unsigned char* indices = out->indices.data() + static_cast<size_t>(y) * image.width;
     for (int x = 0; x < image.width; ++x) {
@@ -148,6 +150,10 @@ void IndexGray(const DomainImageView& image, IndexedImage* out) {
 bool Quantize(const DomainImageView& image, IndexedImage* out) {
   std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
   if (!attr || liq_set_speed(attr.get(), kQuantizerSpeed) != LIQ_OK) return false;
+  // Quantising a large page takes long: a stop ends it (0 aborts).
+  liq_attr_set_progress_callback(
+      attr.get(), [](float, void* view) { return static_cast<const DomainImageView*>(view)->Stopped() ? 0 : 1; },
+      const_cast<DomainImageView*>(&image));
   RgbRows rows{&image};
   std::unique_ptr<liq_image, LiqDeleter> input(
       liq_image_create_custom(attr.get(), FillRgbaRow, &rows, image.width, image.height, 0));
@@ -162,7 +168,7 @@ bool Quantize(const DomainImageView& image, IndexedImage* out) {
   }
   if (out->palette.empty()) return false;
   RemapNearest(image, out);
-  return true;
+  return !image.Stopped();
 }
 
 int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
@@ -188,6 +194,8 @@ bool Encode(const IndexedImage& indexed, const DomainImageView& image, FILE* fil
                  EGifPutScreenDesc(gif, image.width, image.height, map->BitsPerPixel, 0, map) == GIF_OK &&
                  EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) == GIF_OK;
   for (int y = 0; y < image.height && written; ++y) {
+    if (image.Stopped()) written = false;
+    if (!written) break;
     GifPixelType* line =
         const_cast<GifPixelType*>(indexed.indices.data()) + static_cast<size_t>(y) * image.width;
     written = EGifPutLine(gif, line, image.width) == GIF_OK;
@@ -205,6 +213,7 @@ bool DomainGifEncoder::Write(const DomainImageView& image, const std::string& pa
   if (image.channels == 1) {
     IndexGray(image, &indexed);
   } else if (!IndexExactly(image, &indexed)) {
+    if (image.Stopped()) return false;
     indexed = IndexedImage();
     if (!Quantize(image, &indexed)) return false;
   }

@@ -3,6 +3,7 @@
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_IMAGE_ENCODER_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_IMAGE_ENCODER_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -29,8 +30,12 @@ struct DomainImageView {
   bool bgr = false;
   int channels = 3;
   int bits = 8;
+  // When set (from any thread) the encoder gives up at its next row or
+  // strip and fails; null: never.
+  const std::atomic<bool>* stop = nullptr;
 
   const unsigned char* Row(int y) const { return pixels + y * stride; }
+  bool Stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
   bool HasAlpha() const { return channels == 2 || channels == 4; }
   bool IsBilevel() const { return bits == 1; }
   size_t RowBytes() const {

@@ -48,6 +48,10 @@ bool Compress(const DomainImageView& image, int quality, FILE* file) {
   Configure(&info, image, quality);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
+    if (image.Stopped()) {
+      jpeg_destroy_compress(&info);
+      return false;
+    }
     JSAMPROW row = const_cast<JSAMPROW>(image.Row(static_cast<int>(info.next_scanline)));
     jpeg_write_scanlines(&info, &row, 1);
   }

@@ -36,7 +36,8 @@ void DomainPageNotes::Add(int page, int note, int value) { notes_.push_back(Note
 
 bool DomainPageNotes::HasMissingPages() const {
   return std::any_of(notes_.begin(), notes_.end(), [](const Note& n) {
-    return n.note == PDF_NOTE_NOT_RENDERED || n.note == PDF_NOTE_NOT_IN_PAGE_TREE;
+    return n.note == PDF_NOTE_NOT_RENDERED || n.note == PDF_NOTE_NOT_IN_PAGE_TREE ||
+           n.note == PDF_NOTE_MEMORY_BUDGET || n.note == PDF_NOTE_TIME_BUDGET;
   });
 }
 
@@ -63,6 +64,12 @@ std::vector<int> DomainPageNotes::PagesWith(int note, int value) const {
     if (n.note == note && (value <= 0 || n.value == value)) pages.insert(n.page);
   }
   return std::vector<int>(pages.begin(), pages.end());
+}
+
+int DomainPageNotes::ValueOf(int note) const {
+  for (const Note& n : notes_)
+    if (n.note == note) return n.value;
+  return 0;
 }
 
 std::string DomainPageNotes::LowerResolutionSentence(int note, const char* format, const Translate& translate) const {
@@ -104,6 +111,21 @@ std::vector<std::string> DomainPageNotes::Sentences(const Translate& translate) 
     // TRANSLATORS: %s names pages ("page 3", "pages 4-5").
     sentences.push_back(Fill(Words(translate, N_("%s could not be read: the page tree is damaged")).c_str(),
                              PageWords(not_in_tree, translate).c_str()));
+  }
+  const std::vector<int> over_memory = PagesWith(PDF_NOTE_MEMORY_BUDGET, 0);
+  if (!over_memory.empty()) {
+    // TRANSLATORS: %s names pages ("page 3", "pages 4-5"), %d is megabytes.
+    sentences.push_back(Fill(Words(translate, N_("%s needed more than the %d MB of memory a page may use")).c_str(),
+                             PageWords(over_memory, translate).c_str(), ValueOf(PDF_NOTE_MEMORY_BUDGET)));
+  }
+  const std::vector<int> over_time = PagesWith(PDF_NOTE_TIME_BUDGET, 0);
+  if (!over_time.empty()) {
+    // TRANSLATORS: %s names one page ("page 3"), %d is seconds.
+    const char* one = N_("%s took longer than the %d s a page may take and was cut off");
+    // TRANSLATORS: %s names pages ("pages 4-5"), %d is seconds.
+    const char* several = N_("%s took longer than the %d s a page may take and were cut off");
+    sentences.push_back(Fill(Words(translate, over_time.size() == 1 ? one : several).c_str(),
+                             PageWords(over_time, translate).c_str(), ValueOf(PDF_NOTE_TIME_BUDGET)));
   }
   // TRANSLATORS: %ld is megapixels (100), %d pixels (65000), %s lists pages
   // with their resolutions.

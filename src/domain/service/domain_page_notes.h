@@ -28,6 +28,8 @@ class DomainPageNotes {
   // One sentence per kind of note, pages in ascending order, e.g.
   //   "page 3 could not be rendered"
   //   "pages 4-5 could not be read: the page tree is damaged"
+  //   "page 2 needed more than the 1024 MB of memory a page may use"
+  //   "page 6 took longer than the 120 s a page may take and was cut off"
   //   "rendered at a lower resolution to stay within 100 megapixels and
   //    65000 pixels a side: pages 1-2 at 1017 dpi, page 7 at 50 dpi"
   //   "the joined image was drawn at a lower resolution to stay within 100
@@ -48,6 +50,9 @@ class DomainPageNotes {
   // `format` takes the megapixels (%ld), the longest side (%d) and the
   // pages with their resolutions (%s).
   std::string LowerResolutionSentence(int note, const char* format, const Translate& translate) const;
+  // The value of the first note of this kind (a budget is the same for
+  // every page of a run).
+  int ValueOf(int note) const;
 
   std::vector<Note> notes_;
   int max_side_;

@@ -12,39 +12,49 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
+#include "domain/service/domain_page_tree.h"
+#include "domain/service/domain_pdf_context.h"
+#include "domain/service/domain_pdf_file_stream.h"
 #include "domain/service/pdf_service.h"
 
 namespace {
 
+// The result for what MuPDF threw: a stop wins over the error it caused
+// (an interrupted context fails its reads and allocations).
 int ResultForCaught(fz_context* ctx, int otherwise) {
-  switch (fz_caught(ctx)) {
-    case FZ_ERROR_MEMORY: return PDF_ERR_INTERNAL;
-    case FZ_ERROR_ABORT: return PDF_ERR_CANCELLED;
-    default: return otherwise;
-  }
+  const int caught = fz_caught(ctx);
+  const DomainPdfContext* guard = DomainPdfContext::Of(ctx);
+  if (caught == FZ_ERROR_ABORT || (guard != nullptr && guard->IsInterrupted())) return PDF_ERR_CANCELLED;
+  return caught == FZ_ERROR_MEMORY ? PDF_ERR_INTERNAL : otherwise;
 }
 
 }  // namespace
 
-DomainPdfDocument::DomainPdfDocument(fz_context* ctx) : ctx_(ctx), doc_(nullptr), page_count_(0) {}
+DomainPdfDocument::DomainPdfDocument(fz_context* ctx) : ctx_(ctx), doc_(nullptr), page_count_(0), tree_damaged_(false) {}
 
 DomainPdfDocument::~DomainPdfDocument() {
   if (doc_ != nullptr) fz_drop_document(ctx_, doc_);
 }
 
-// Tells a missing or unreadable file and a file that is no PDF at all apart
-// from a PDF that MuPDF cannot rebuild.
-int DomainPdfDocument::ClassifyByContents(const std::string& path_utf8) const {
+int DomainPdfDocument::CheckFile(const std::string& path_utf8) {
   struct stat info;
   if (::stat(path_utf8.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return PDF_ERR_NO_FILE;
   FILE* file = Utf8Fopen(path_utf8.c_str(), "rb");
   if (file == nullptr) return PDF_ERR_NO_FILE;
-  // Readers accept the header anywhere in the first kilobyte.
+  std::fclose(file);
+  return PDF_OK;
+}
+
+// A file that MuPDF could not make a document of is called no PDF at all
+// when it lacks the header too (readers accept it anywhere in the first
+// kilobyte), and a damaged PDF when it has one.
+int DomainPdfDocument::ClassifyUnreadable(const std::string& path_utf8) {
+  FILE* file = Utf8Fopen(path_utf8.c_str(), "rb");
+  if (file == nullptr) return PDF_ERR_NO_FILE;
   char head[1024];
   const size_t got = std::fread(head, 1, sizeof head, file);
   std::fclose(file);
-  const std::string text(head, got);
-  return text.find("%PDF-") == std::string::npos ? PDF_ERR_NOT_PDF : PDF_OK;
+  return std::string(head, got).find("%PDF-") == std::string::npos ? PDF_ERR_NOT_PDF : PDF_ERR_DAMAGED;
 }
 
 int DomainPdfDocument::Open(const std::string& path_utf8, const std::string& password) {
@@ -53,32 +63,42 @@ int DomainPdfDocument::Open(const std::string& path_utf8, const std::string& pas
     fz_drop_document(ctx_, doc_);
     doc_ = nullptr;
     page_count_ = 0;
+    tree_damaged_ = false;
   }
-  const int classified = ClassifyByContents(path_utf8);
-  if (classified != PDF_OK) return classified;
+  const int checked = CheckFile(path_utf8);
+  if (checked != PDF_OK) return checked;
 
+  // Whatever the first bytes say: MuPDF rebuilds a PDF whose header or
+  // cross-reference table is missing or damaged, as other readers do.
   int result = PDF_OK;
-  fz_document* doc = nullptr;
+  fz_stream* file = nullptr;
+  pdf_document* doc = nullptr;
+  fz_var(file);
   fz_var(doc);
   fz_try(ctx_) {
-    doc = reinterpret_cast<fz_document*>(pdf_open_document(ctx_, path_utf8.c_str()));
-    if (fz_needs_password(ctx_, doc) &&
-        (password.empty() || fz_authenticate_password(ctx_, doc, password.c_str()) == 0)) {
+    file = DomainPdfFileStream::Open(ctx_, path_utf8);
+    doc = pdf_open_document_with_stream(ctx_, file);
+    if (pdf_needs_password(ctx_, doc) &&
+        (password.empty() || pdf_authenticate_password(ctx_, doc, password.c_str()) == 0)) {
       result = PDF_ERR_PASSWORD;
     } else {
-      page_count_ = fz_count_pages(ctx_, doc);
+      const DomainPageTree::Count pages = DomainPageTree::CheckAndCorrect(ctx_, doc);
+      tree_damaged_ = pages.claimed != pages.found;
+      page_count_ = fz_count_pages(ctx_, reinterpret_cast<fz_document*>(doc));
       if (page_count_ <= 0) result = PDF_ERR_DAMAGED;
     }
   }
+  fz_always(ctx_) fz_drop_stream(ctx_, file);
   fz_catch(ctx_) result = ResultForCaught(ctx_, PDF_ERR_DAMAGED);
 
   if (result == PDF_OK) {
-    doc_ = doc;
-  } else {
-    fz_drop_document(ctx_, doc);
-    page_count_ = 0;
+    doc_ = reinterpret_cast<fz_document*>(doc);
+    return PDF_OK;
   }
-  return result;
+  pdf_drop_document(ctx_, doc);
+  page_count_ = 0;
+  tree_damaged_ = false;
+  return result == PDF_ERR_DAMAGED ? ClassifyUnreadable(path_utf8) : result;
 }
 
 bool DomainPdfDocument::PageSize(int page_index, double* width_pt, double* height_pt) {
@@ -216,8 +236,10 @@ int DomainPdfDocument::RenderPage(int page_index, double zoom, fz_cookie* cookie
   // fail to draw.
   fz_page* page = nullptr;
   fz_var(page);
+  DomainPdfContext* guard = DomainPdfContext::Of(ctx_);
+  if (guard != nullptr) guard->ClearBudgetExceeded();
   fz_try(ctx_) page = fz_load_page(ctx_, doc_, page_index);
-  fz_catch(ctx_) return ResultForCaught(ctx_, PDF_ERR_PAGE_TREE);
+  fz_catch(ctx_) return BudgetResult(ResultForCaught(ctx_, PDF_ERR_PAGE_TREE));
 
   fz_pixmap* pixmap = nullptr;
   int result = PDF_OK;
@@ -227,10 +249,19 @@ int DomainPdfDocument::RenderPage(int page_index, double zoom, fz_cookie* cookie
   fz_always(ctx_) fz_drop_page(ctx_, page);
   fz_catch(ctx_) result = ResultForCaught(ctx_, PDF_ERR_RENDER);
   if (result == PDF_OK && cookie != nullptr && cookie->abort) result = PDF_ERR_CANCELLED;
+  // MuPDF leaves out a part of a page it has no memory for and draws the
+  // rest; a page that passed its budget fails as a whole instead.
+  result = BudgetResult(result);
   if (result != PDF_OK) {
     fz_drop_pixmap(ctx_, pixmap);
     return result;
   }
   *out = DomainPixmapPtr(pixmap, DomainPixmapDeleter{ctx_});
   return PDF_OK;
+}
+
+int DomainPdfDocument::BudgetResult(int result) const {
+  const DomainPdfContext* guard = DomainPdfContext::Of(ctx_);
+  if (result == PDF_ERR_CANCELLED || guard == nullptr || !guard->BudgetExceeded()) return result;
+  return PDF_ERR_PAGE_MEMORY;
 }

@@ -35,8 +35,13 @@ class DomainPdfDocument {
   // NOT_PDF, DAMAGED, PASSWORD or INTERNAL).  A document that needs a
   // password opens with its user or owner password; without one, or with a
   // wrong one, it gives PASSWORD.
+  // A file without a proper header or cross-reference table opens when
+  // MuPDF can rebuild it.  A page tree that claims more pages than it holds
+  // is taken for what it holds (see DomainPageTree).
   int Open(const std::string& path_utf8, const std::string& password = std::string());
   int PageCount() const { return page_count_; }
+  // Whether the page tree claimed another page count than it holds.
+  bool PageTreeDamaged() const { return tree_damaged_; }
 
   // Pages are rendered as RGB unless this asks for blue, green, red order
   // (what BMP files hold, so their writer need not swap every pixel), or
@@ -71,7 +76,9 @@ class DomainPdfDocument {
   // cap) onto white.  Returns a PdfServiceResult: PDF_OK with `out` set,
   // PDF_ERR_CANCELLED when `cookie` was aborted, PDF_ERR_PAGE_TREE when the
   // page cannot be loaded from the page tree, PDF_ERR_RENDER when its
-  // contents cannot be drawn, or PDF_ERR_INTERNAL.  `cookie` may be null.
+  // contents cannot be drawn, PDF_ERR_PAGE_MEMORY when drawing it needed
+  // more memory than the context's budget (DomainPdfContext), or
+  // PDF_ERR_INTERNAL.  `cookie` may be null.
   // With `storage`, the pixels are drawn into memory that `storage` keeps
   // (and grows) from call to call, every row after one spare byte (so the
   // bytes from storage[0] on are laid out as a PNG data stream); `out` then
@@ -88,7 +95,9 @@ class DomainPdfDocument {
   static double CappedZoom(double zoom, double width_pt, double height_pt, double max_side = kMaxSide);
 
  private:
-  int ClassifyByContents(const std::string& path_utf8) const;
+  static int CheckFile(const std::string& path_utf8);
+  static int ClassifyUnreadable(const std::string& path_utf8);
+  int BudgetResult(int result) const;
   // The page's bounds, empty or not; false when it cannot be loaded.
   bool LoadBounds(int page_index, fz_rect* bounds);
   fz_pixmap* NewPixmap(const fz_irect& box, std::vector<unsigned char>* storage);
@@ -98,6 +107,7 @@ class DomainPdfDocument {
   fz_context* ctx_;
   fz_document* doc_;
   int page_count_;
+  bool tree_damaged_;
   bool bgr_ = false;
   bool gray_ = false;
   bool alpha_ = false;

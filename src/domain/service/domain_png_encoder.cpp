@@ -177,6 +177,7 @@ unsigned char* FilteredStream(const DomainImageView& image, PngScratch* scratch)
 bool WritePixels(FILE* file, const DomainImageView& image) {
   PngScratch& scratch = ThreadScratch();
   unsigned char* stream = FilteredStream(image, &scratch);
+  if (image.Stopped()) return false;
   const size_t compressed =
       scratch.deflate.Compress(stream, image.RowBytes(), image.height, scratch.blank, &scratch.out);
   return compressed > 0 && WriteChunk(file, "IDAT", scratch.out.data(), compressed);

@@ -162,6 +162,7 @@ bool WritePackedStrips(TIFF* tiff, const DomainImageView& image, uint32_t rows_p
   uint32_t index = 0;
   for (int top = 0; top < image.height; top += static_cast<int>(rows_per_strip), ++index) {
     const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
+    if (image.Stopped()) return false;
     const size_t size = PackStrip(image, top, rows, &packed);
     if (TIFFWriteRawStrip(tiff, index, packed.data(), static_cast<tmsize_t>(size)) < 0) return false;
   }
@@ -176,6 +177,7 @@ bool WriteEncodedStrips(TIFF* tiff, const DomainImageView& image, uint32_t rows_
   uint32_t index = 0;
   for (int top = 0; top < image.height; top += static_cast<int>(rows_per_strip), ++index) {
     const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
+    if (image.Stopped()) return false;
     for (int y = 0; y < rows; ++y) {
       std::memcpy(strip.data() + y * row_bytes, image.Row(top + y), static_cast<size_t>(row_bytes));
     }

@@ -42,11 +42,18 @@ struct InspectionState {
 
 void CancelEntry(int stop) { DomainConversionRun::RequestStop(stop != 0); }
 
+void InterruptInspectionsEntry() { DomainPdfContext::InterruptAll(); }
+
+// The context of one inspection: ended by interrupt_inspections.
+struct InspectionContext : DomainPdfContext {
+  InspectionContext() { InterruptOnInterruptAll(); }
+};
+
 PdfOpenResult OpenCheckEntry(Pdf2xxService*, const char* path_utf8) {
   PdfOpenResult result = {0, PDF_ERR_NO_FILE};
   if (path_utf8 == nullptr) return result;
   try {
-    DomainPdfContext context;
+    InspectionContext context;
     DomainPdfDocument document(context.Get());
     result.error = document.Open(path_utf8);
     double width = 0;
@@ -60,16 +67,23 @@ PdfOpenResult OpenCheckEntry(Pdf2xxService*, const char* path_utf8) {
   return result;
 }
 
-int PageCountWithPasswordEntry(Pdf2xxService*, const char* path_utf8, const char* password) {
+int PageCountCheckedEntry(Pdf2xxService*, const char* path_utf8, const char* password, int* tree_damaged) {
+  if (tree_damaged != nullptr) *tree_damaged = 0;
   if (path_utf8 == nullptr) return -PDF_ERR_NO_FILE;
   try {
-    DomainPdfContext context;
+    InspectionContext context;
     DomainPdfDocument document(context.Get());
     const int opened = document.Open(path_utf8, password != nullptr ? password : "");
-    return opened == PDF_OK ? document.PageCount() : -opened;
+    if (opened != PDF_OK) return -opened;
+    if (tree_damaged != nullptr) *tree_damaged = document.PageTreeDamaged() ? 1 : 0;
+    return document.PageCount();
   } catch (const std::exception&) {
     return -PDF_ERR_INTERNAL;
   }
+}
+
+int PageCountWithPasswordEntry(Pdf2xxService* service, const char* path_utf8, const char* password) {
+  return PageCountCheckedEntry(service, path_utf8, password, nullptr);
 }
 
 int PageCountEntry(Pdf2xxService* service, const char* path_utf8, int) {
@@ -129,7 +143,7 @@ unsigned char* RenderPageEntry(Pdf2xxService*, const char* path_utf8, int page, 
   ClearSize(out_width, out_height);
   if (path_utf8 == nullptr) return nullptr;
   try {
-    DomainPdfContext context;
+    InspectionContext context;
     DomainPdfDocument document(context.Get());
     if (document.Open(path_utf8) != PDF_OK) return nullptr;
     return RenderFitted(context.Get(), document, page, max_width, max_height, nullptr, out_width, out_height);
@@ -143,6 +157,7 @@ PdfDocumentHandle* OpenDocumentEntry(Pdf2xxService*, const char* path_utf8, cons
   if (path_utf8 == nullptr) return nullptr;
   try {
     auto handle = std::make_unique<PdfDocumentHandle>();
+    handle->context.InterruptOnInterruptAll();
     const int opened = handle->document.Open(path_utf8, password != nullptr ? password : "");
     if (page_count != nullptr) *page_count = opened == PDF_OK ? handle->document.PageCount() : -opened;
     return opened == PDF_OK ? handle.release() : nullptr;
@@ -159,6 +174,7 @@ unsigned char* RenderDocumentPageEntry(PdfDocumentHandle* document, int page, in
   try {
     // The handle's context is used by one thread at a time.
     std::lock_guard<std::mutex> lock(document->mutex);
+    document->context.InterruptOnInterruptAll();
     return RenderFitted(document->context.Get(), document->document, page, max_width, max_height,
                         cookie != nullptr ? &cookie->cookie : nullptr, out_width, out_height);
   } catch (const std::exception&) {
@@ -207,9 +223,11 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.context = context;
     request.progress = progress;
     request.page_note = self != nullptr ? self->page_note : nullptr;
-    DomainConversionRun run(request);
-    const int result = run.Run();
-    if (self != nullptr) self->system_error = run.SystemError();
+    request.page_timeout = self != nullptr ? self->page_timeout : 0;
+    request.memory_budget_mb = self != nullptr ? self->memory_budget_mb : 0;
+    const auto run = std::make_shared<DomainConversionRun>(request);
+    const int result = run->Run();
+    if (self != nullptr) self->system_error = run->SystemError();
     return result;
   } catch (const std::exception&) {
     return PDF_ERR_INTERNAL;
@@ -234,6 +252,8 @@ Pdf2xxService* CreatePdf2xxService(const char* folder_utf8) {
     service->abort_render = AbortRenderEntry;
     service->free_render_cookie = FreeRenderCookieEntry;
     service->page_count_with_password = PageCountWithPasswordEntry;
+    service->page_count_checked = PageCountCheckedEntry;
+    service->interrupt_inspections = InterruptInspectionsEntry;
     service->impl = new InspectionState{folder_utf8 != nullptr ? folder_utf8 : ""};
     return service;
   } catch (const std::exception&) {
@@ -256,6 +276,8 @@ int CreatePdfService(PdfService* service) {
   service->workers = 0;
   service->page_note = nullptr;
   service->password = nullptr;
+  service->page_timeout = 0;
+  service->memory_budget_mb = 0;
   service->system_error = 0;
   service->color = PDF_COLOR_RGB;
   service->lossless = 0;
@@ -328,6 +350,8 @@ const char* PdfServiceResultText(int code) {
       return N_("a page is missing from the damaged page tree (the other pages were written)");
     case PDF_ERR_TOO_LARGE: return N_("the joined image would be too large for the image type, even at 1 dpi");
     case PDF_ERR_OPTIONS: return N_("a multi-page file can only be a TIFF");
+    case PDF_ERR_PAGE_MEMORY: return N_("a page needed more memory than allowed (the other pages were written)");
+    case PDF_ERR_PAGE_TIME: return N_("a page took longer than allowed (the other pages were written)");
     default: return N_("unknown error");
   }
 }

@@ -41,7 +41,9 @@ enum PdfServiceResult {
   PDF_ERR_INTERNAL = 11,   // out of memory or another internal failure
   PDF_ERR_PAGE_TREE = 12,  // a page is missing from the damaged page tree (the others were written)
   PDF_ERR_TOO_LARGE = 13,  // the joined image cannot fit the format even at the lowest resolution
-  PDF_ERR_OPTIONS = 14     // options that do not go together (a multi-page file of a type other than TIFF)
+  PDF_ERR_OPTIONS = 14,    // options that do not go together (a multi-page file of a type other than TIFF)
+  PDF_ERR_PAGE_MEMORY = 15,  // a page needed more memory than its budget (the others were written)
+  PDF_ERR_PAGE_TIME = 16     // a page took longer than its time budget (the others were written)
 };
 
 // Format codes of the conversion entry.
@@ -92,8 +94,11 @@ typedef struct PdfDocumentHandle PdfDocumentHandle;
 typedef struct PdfRenderCookie PdfRenderCookie;
 
 struct Pdf2xxService {
-  // Asks every running conversion to stop at its next page or progress call
-  // (1), or clears that request (0).  A new imager record starts cleared.
+  // Asks every running conversion to stop (1), or clears that request (0);
+  // a new imager record starts cleared.  A stopped conversion finishes the
+  // pages it has under way if they are done within 0.3 s, cuts the
+  // others off, and keeps no page after one that is missing, so that its
+  // folder holds the first pages of its list; it ends within a second.
   void (*cancel)(int stop);
   PdfOpenResult (*open_check)(Pdf2xxService* service, const char* path_utf8);
   // Renders one page (counted from 1) as RGB bytes, 3 per pixel, rows top to
@@ -131,6 +136,17 @@ struct Pdf2xxService {
   // number of pages, or the negated PdfServiceResult (-PDF_ERR_PASSWORD for
   // a wrong or missing password).
   int (*page_count_with_password)(Pdf2xxService* service, const char* path_utf8, const char* password);
+  // As page_count_with_password; `tree_damaged` (may be null) receives 1
+  // when the document's page tree claims another number of pages than it
+  // holds, else 0.  Every entry counts and works with the pages the tree
+  // really holds.
+  int (*page_count_checked)(Pdf2xxService* service, const char* path_utf8, const char* password,
+                            int* tree_damaged);
+  // Ends at once every inspection, open and render of this process under
+  // way at this moment (they fail; page counts give -PDF_ERR_CANCELLED);
+  // later ones run as usual.  For a process about to end.  Safe to call
+  // from a signal handler.
+  void (*interrupt_inspections)(void);
 };
 
 Pdf2xxService* CreatePdf2xxService(const char* folder_utf8);
@@ -158,7 +174,13 @@ enum PdfPageNote {
   PDF_NOTE_NOT_IN_PAGE_TREE = 3,
   // Drawn smaller so that the joined image as a whole stays within the
   // same limits; value: the dots per inch used.
-  PDF_NOTE_JOINED_LOWER_RESOLUTION = 4
+  PDF_NOTE_JOINED_LOWER_RESOLUTION = 4,
+  // Drawing the page needed more memory than the budget of a worker;
+  // nothing was written for it.  Value: the budget in megabytes.
+  PDF_NOTE_MEMORY_BUDGET = 5,
+  // Drawing the page took longer than the time budget and was cut off;
+  // nothing was written for it.  Value: the budget in seconds.
+  PDF_NOTE_TIME_BUDGET = 6
 };
 
 // Page note callback of a conversion: called on the calling thread as
@@ -186,8 +208,12 @@ struct PdfService {
   // that fits, and its file records the resolution used.  PNG, TIFF
   // (deflate) and BMP are lossless, JPEG uses `jpeg_quality`, and GIF is exact
   // for pages of at most 256 colours and quantised to 256 otherwise.
-  // Returns a PdfServiceResult; PDF_ERR_RENDER and PDF_ERR_PAGE_TREE mean
-  // the other pages were written (`page_note` names the pages).
+  // Each worker draws a page within a memory budget and a time budget
+  // (`memory_budget_mb`, `page_timeout`); a page that passes one is cut off
+  // cleanly, fails alone and is named in a page note.
+  // Returns a PdfServiceResult; PDF_ERR_RENDER, PDF_ERR_PAGE_TREE,
+  // PDF_ERR_PAGE_MEMORY and PDF_ERR_PAGE_TIME mean the other pages were
+  // written (`page_note` names the pages).
   int (*convert)(PdfService* self, const char* source_utf8, const char* page_list, int format,
                  const char* output_dir_utf8, void* context, PdfProgressFunc progress);
   // Tuning, read by `convert`: dots per inch (0 = 150) and worker threads
@@ -235,6 +261,17 @@ struct PdfService {
   // of `dpi`).  The caps above still apply.
   int fit_width;
   int fit_height;
+  // Seconds one page may take to draw; 0 means PDF_DEFAULT_PAGE_TIMEOUT.
+  int page_timeout;
+  // Megabytes MuPDF may hold for one worker; 0 means
+  // PDF_DEFAULT_MEMORY_BUDGET_MB.  Either way no more than a share of the
+  // machine's memory for each worker.
+  int memory_budget_mb;
+};
+
+enum {
+  PDF_DEFAULT_PAGE_TIMEOUT = 120,
+  PDF_DEFAULT_MEMORY_BUDGET_MB = 1024
 };
 
 // Fills a caller-owned record; returns 0 on success.
