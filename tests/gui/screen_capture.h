@@ -10,8 +10,10 @@ class wxWindow;
 
 namespace screencap {
 
-// The pixels of `area` (screen coordinates).  A screen that cannot be read
-// is a test failure and gives a black picture of the asked size.
+// The pixels of `area` (screen coordinates), as many as the screen shows
+// there (twice the area's size on a display of scale 2).  A screen that
+// cannot be read is a test failure and gives a black picture of the asked
+// size.
 wxImage CaptureScreen(const wxRect& area);
 // The pixels of the window's client area.
 wxImage CaptureClientArea(wxWindow* window);
