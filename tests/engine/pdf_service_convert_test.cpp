@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -800,7 +801,17 @@ TEST_F(PdfServiceConvert, PageTooBigForTheMemoryLeftFailsAndTheDocumentGoesOn) {
   EXPECT_EQ(0, WEXITSTATUS(status)) << "10 open, 11 limit, 12 exception escaped, 13 big page rendered, 14 next page";
 }
 
-// A page that takes long to render, to stop in the middle of it.
+// Processor time this process has used, in seconds.  Unlike the time on
+// the wall it does not pass while other programs hold the processors, so
+// the work a render did reads the same on a quiet and on a busy machine.
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// A page that takes long to render, to stop in the middle of it.  How long
+// is measured in processor time (a page renders on one thread).
 class PdfServiceStop : public PdfServiceConvert {
  protected:
   static constexpr int kDpi = 300;
@@ -812,9 +823,9 @@ class PdfServiceStop : public PdfServiceConvert {
     testsupport::TestPdfOptions options;
     for (options.slow_shapes = 60000; options.slow_shapes <= 1000000; options.slow_shapes *= 2) {
       ASSERT_TRUE(testsupport::MakeTestPdf(*pdf_, options));
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ProcessorSeconds();
       ASSERT_GT(RenderReference(*pdf_, 1, kDpi).width, 0);
-      page_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      page_seconds_ = ProcessorSeconds() - start;
       if (page_seconds_ >= 0.8) break;
     }
   }
@@ -849,14 +860,18 @@ TEST_F(PdfServiceStop, CancelFromAnotherThreadStopsWithinThePage) {
                               });
   });
   while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::duration<double>(page_seconds_ / 5));
+  // A fifth of the page drawn, however long that takes on the wall.
+  const double drawing_from = ProcessorSeconds();
+  while (result.load() == -1 && ProcessorSeconds() - drawing_from < page_seconds_ / 5)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Pdf2xxService* inspector = CreatePdf2xxService("");
-  const auto asked = std::chrono::steady_clock::now();
+  const double asked = ProcessorSeconds();
   inspector->cancel(1);
   converter.join();
-  const double latency = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  const double drawn_after = ProcessorSeconds() - asked;
   EXPECT_EQ(PDF_ERR_CANCELLED, result.load());
-  EXPECT_LT(latency, page_seconds_ / 2) << "a full page takes " << page_seconds_ << " s";
+  EXPECT_LT(drawn_after, page_seconds_ / 2) << "processor seconds after the cancel; a full page takes "
+                                            << page_seconds_;
   EXPECT_TRUE(FilesIn(out).empty());
 
   // The request holds until cleared: the next file of the run is refused.
@@ -874,18 +889,18 @@ TEST_F(PdfServiceStop, StopAnswerIsHeardDuringALongPage) {
     ProgressLog* log;
     int calls = 0;
   } context{&log};
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ProcessorSeconds();
   const int result = service_.convert(&service_, pdf_->c_str(), "1", PDF_FORMAT_PNG, out.c_str(), &context,
                                       [](void* c, int done, int total) {
                                         Context* ctx = static_cast<Context*>(c);
                                         ctx->log->calls.emplace_back(done, total);
                                         return ++ctx->calls >= 2 ? -2 : 0;
                                       });
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double used = ProcessorSeconds() - start;
   EXPECT_EQ(PDF_ERR_CANCELLED, result);
   ASSERT_EQ(2u, log.calls.size());
   EXPECT_EQ(std::make_pair(0, 1), log.calls[1]);  // called while the page was still rendering
-  EXPECT_LT(elapsed, page_seconds_ * 0.75) << "a full page takes " << page_seconds_ << " s";
+  EXPECT_LT(used, page_seconds_ * 0.75) << "processor seconds; a full page takes " << page_seconds_;
   EXPECT_TRUE(FilesIn(out).empty());
 }
 

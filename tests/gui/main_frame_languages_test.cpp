@@ -131,7 +131,7 @@ class MainFrameLanguagesTest : public MainFrameTest {
   void Choose(int code) {
     wxCommandEvent event(wxEVT_MENU, code);
     frame_->GetMenuBarPane()->GetTitleControl()->ProcessWindowEvent(event);
-    ASSERT_TRUE(dialogtest::LoopUntil([&] { return frame_->GetLanguage() == code; }, 3000));
+    ASSERT_TRUE(dialogtest::LoopUntil([&] { return frame_->GetLanguage() == code; }));
     dialogtest::Settle(200);
   }
   std::vector<std::string> MenuTitles() const {

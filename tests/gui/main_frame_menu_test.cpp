@@ -305,7 +305,7 @@ TEST_F(MainFrameMenuTest, PagesLogFolderUpdateCheckAboutAndExit) {
   const wxRect shown = update->GetScreenRect();
   EXPECT_NEAR(shown.x + shown.width / 2, screen.width / 2, 2) << "centred on the screen";
   EXPECT_NEAR(shown.y + shown.height / 2, screen.height / 2, 2);
-  ASSERT_TRUE(dialogtest::LoopUntil([update] { return !update->IsCheckRunning(); }, 20000));
+  ASSERT_TRUE(dialogtest::LoopUntil([update] { return !update->IsCheckRunning(); }));
   update->Hide();
 
   Choose(DhMenuBarBase::kAboutId);
@@ -323,7 +323,7 @@ TEST_F(MainFrameMenuTest, PagesLogFolderUpdateCheckAboutAndExit) {
   });
   Choose(DhMenuBarBase::kExitId);
   EXPECT_EQ(close_requests, 0) << "queued, not handled inside the menu command";
-  dialogtest::Settle(100);
+  EXPECT_TRUE(dialogtest::LoopUntil([&] { return close_requests > 0; }));
   EXPECT_EQ(close_requests, 1);
   EXPECT_TRUE(could_refuse);
 }

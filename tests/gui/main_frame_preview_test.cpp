@@ -47,7 +47,7 @@ class MainFramePreviewTest : public MainFrameTest {
   }
   // Waits for any render to end and for the window to take what it gave.
   void SettleRenders() {
-    dialogtest::LoopUntil([this] { return preview_->GetRenderer()->IsIdle(); }, 30000);
+    dialogtest::LoopUntil([this] { return preview_->GetRenderer()->IsIdle(); });
     dialogtest::Settle(100);
   }
   // Selects the field's text, types `text` over it and presses Enter.
@@ -282,7 +282,7 @@ TEST_F(MainFramePreviewTest, HeavyPagesNeitherHoldTheWindowNorKeepItFromTheLastP
   const int cut_before = preview_->GetRenderer()->GetRendersCutShort();
   const int renders_before = Renders();
   preview_->ShowPage(5);
-  ASSERT_TRUE(dialogtest::LoopUntil([&] { return Renders() > renders_before; }, 10000));
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return Renders() > renders_before; }));
   preview_->ShowPage(2);
   ASSERT_TRUE(WaitForPainted(2));
   EXPECT_EQ(preview_->GetRenderer()->GetRendersCutShort(), cut_before + 1);
@@ -291,9 +291,9 @@ TEST_F(MainFramePreviewTest, HeavyPagesNeitherHoldTheWindowNorKeepItFromTheLastP
   // The window goes while a page draws: its worker goes with it.
   preview_->ShowPage(3);
   frame_->Destroy();
-  ASSERT_TRUE(dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }));
   frame_ = nullptr;
-  EXPECT_TRUE(TaskThread::WaitForAll(5000));
+  EXPECT_TRUE(TaskThread::WaitForAll(testsupport::kPatienceMs));
 }
 
 TEST_F(MainFramePreviewTest, ReviewPictureOfALandscapePageAndAnAppliedRange) {

@@ -152,7 +152,7 @@ TEST_F(MainFrameToolBarTest, ButtonsAndListCommandsRestWhileTheListLoadsOrConver
   ASSERT_TRUE(testsupport::MakeTestPdf(source_dir_ + "/slow.pdf", slow));
   ASSERT_TRUE(DropAndWait({source_dir_ + "/slow.pdf"}));
   dialogtest::Click(output_->GetStartButton());
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_->IsConverting(); }, 10000));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_->IsConverting(); }));
   for (int id : kButtonIds) EXPECT_FALSE(tools_->GetButton(id)->IsEnabled()) << id;
   dialogtest::Click(output_->GetStopButton());
   ASSERT_TRUE(WaitUntilIdle());

@@ -23,12 +23,12 @@ log_dir="$home/Corvane files/Corvane Tarnly/Log"
 start_program "$home" "$program" "$work/docs/three.pdf"
 focus_main_window
 start_conversion "$log_dir" || fail "F5 started no conversion"
-wait_for 60 grep -q "Finish" "$log_dir"/*.log 2>/dev/null || fail "the conversion did not finish"
+wait_for $patience grep -q "Finish" "$log_dir"/*.log 2>/dev/null || fail "the conversion did not finish"
 for page in 1 2 3; do
   [ -s "$out/three-$page.jpg" ] || fail "three-$page.jpg missing"
 done
 press ctrl+q
-wait_for_exit 30
+wait_for_exit $patience
 [ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q"
 log="$(sed 's/^# [0-9:]* //' "$log_dir"/*.log)"
 expected="Begin [] [0]
@@ -46,9 +46,9 @@ out="$home/Corvane/Corvane Tarnly/slow"
 start_program "$home" "$program" "$work/docs/slow.pdf"
 focus_main_window
 start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion"
-wait_for 60 bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
+wait_for $patience bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
 press ctrl+q
-wait_for_exit 60
+wait_for_exit $patience
 [ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q during a run"
 images=$(ls "$out" | grep -c '\.jpg$')
 [ "$images" -lt 30 ] || fail "the run was not stopped ($images of 30 pages written)"
