@@ -434,20 +434,19 @@ class LanguageDialogsTest : public MainFrameLanguagesTest {
   // nothing is cut or overlaps, and returns their pictures.
   std::vector<wxImage> ShowDialogs();
   // Runs `show` (which shows a modal dialog and returns when it ended);
-  // once a dialog is on the screen, `act` looks at it and must end it.
-  static void WhileModal(const std::function<void()>& show, const std::function<void()>& act) {
+  // once `shown` says the dialog is on the screen, `act` looks at it and
+  // must end it.
+  static void WhileModal(const std::function<void()>& show, const std::function<bool()>& shown,
+                         const std::function<void()>& act) {
     bool acted = false;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (acted) return;
+    dialogtest::StepRunner steps(50);
+    steps.When(shown, [&] {
       acted = true;
-      timer.Stop();
-      dialogtest::Settle(300);
+      dialogtest::Settle(300);  // painted, for the pictures
       act();
     });
-    timer.Start(400);
+    steps.Start();
     show();
-    timer.Stop();
     EXPECT_TRUE(acted);
   }
   std::vector<std::string> message_buttons_;  // of the message boxes shown
@@ -462,6 +461,7 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
   std::vector<wxImage> shots;
   wxCommandEvent command;
   WhileModal([&] { frame_->GetMenuBarPane()->OnAbout(command); },
+             [] { return ShownModal<AboutDialogBase>() != nullptr; },
              [&] {
                auto* about = ShownModal<AboutDialogBase>();
                ASSERT_NE(about, nullptr);
@@ -471,6 +471,7 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
              });
 
   WhileModal([&] { frame_->ShowPreferences(); },
+             [] { return ShownModal<PreferenceDialog>() != nullptr; },
              [&] {
                auto* preferences = ShownModal<PreferenceDialog>();
                ASSERT_NE(preferences, nullptr);
@@ -512,6 +513,7 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
         StockButtonLabels::Translate(&ask);  // as the main window asks
         ask.ShowModal();
       },
+      [] { return ShownModal<wxTextEntryDialog>() != nullptr; },
       [&] {
         auto* ask = ShownModal<wxTextEntryDialog>();
         ASSERT_NE(ask, nullptr);
@@ -524,7 +526,9 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
 
   // The toolkit's own message boxes, as the program shows them.
   auto shoot_message = [&](const std::function<void()>& show) {
-    WhileModal(show, [&] {
+    WhileModal(
+        show, [] { return ShownMessageBox() != nullptr && gtk_widget_get_mapped(ShownMessageBox()); },
+        [&] {
       GtkWidget* box = ShownMessageBox();
       ASSERT_NE(box, nullptr);
       GdkRectangle rect{0, 0, 0, 0};
