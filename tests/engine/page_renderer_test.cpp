@@ -76,7 +76,8 @@ class PageRenderer : public testing::Test {
   }
   // Waits until the worker has begun `count` renders.
   bool WaitForRenders(int count) {
-    for (int i = 0; i < 3000 && renderer_->GetRendersStarted() < count; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
+    while (renderer_->GetRendersStarted() < count && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return renderer_->GetRendersStarted() >= count;
   }

@@ -93,7 +93,9 @@ void ControlsTest::SetUp() {
 void ControlsTest::ShowAndWait() {
   frame_->Show();
   frame_->Raise();
-  for (int i = 0; i < 40 && !frame_->IsShownOnScreen(); ++i) Pump(25);
+  const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
+  while (!frame_->IsShownOnScreen() && std::chrono::steady_clock::now() < deadline) Pump(25);
+  ASSERT_TRUE(frame_->IsShownOnScreen());
   Pump(250);
 }
 
