@@ -42,12 +42,7 @@ std::string MakePdf(const std::string& dir, const std::string& name, int pages) 
 // test acts, however long the test's thread had to wait for a processor
 // and however many workers render at once.
 std::string MakeSlowPdf(const std::string& dir, const std::string& name, int pages) {
-  testsupport::TestPdfOptions options;
-  options.page_count = pages;
-  options.slow_shapes = 20000;
-  const std::string path = dir + "/" + name;
-  EXPECT_TRUE(testsupport::MakeTestPdf(path, options));
-  return path;
+  return testsupport::MakePdfInDir(dir, name, pages, 20000);
 }
 
 // The files directly inside `folder`, sorted.

@@ -67,12 +67,7 @@ class PageRenderer : public testing::Test {
   void TearDown() override { renderer_.reset(); }
 
   std::string MakeHeavyPdf(const std::string& name, int pages) {
-    testsupport::TestPdfOptions heavy;
-    heavy.page_count = pages;
-    heavy.slow_shapes = 60000;
-    const std::string path = dir_ + "/" + name;
-    EXPECT_TRUE(testsupport::MakeTestPdf(path, heavy));
-    return path;
+    return testsupport::MakePdfInDir(dir_, name, pages, 60000);
   }
   // Waits until the worker has begun `count` renders.
   bool WaitForRenders(int count) {

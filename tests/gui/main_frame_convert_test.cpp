@@ -34,12 +34,7 @@ namespace {
 // Pages slow enough that a run of this file is still busy when the test
 // looks at it.
 std::string MakeSlowPdf(const std::string& dir, const std::string& name) {
-  testsupport::TestPdfOptions options;
-  options.page_count = 16;
-  options.slow_shapes = 20000;
-  const std::string path = dir + "/" + name;
-  EXPECT_TRUE(testsupport::MakeTestPdf(path, options));
-  return path;
+  return testsupport::MakePdfInDir(dir, name, 16, 20000);
 }
 
 class MainFrameConvertTest : public MainFrameTest {
