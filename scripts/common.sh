@@ -8,9 +8,12 @@ BUILD_PACKAGES=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtk-3-dev libmupdf-dev libfreetype-dev libharfbuzz-dev libmujs-dev libgumbo-dev
   libopenjp2-7-dev libjbig2dec0-dev zlib1g-dev
-  libjpeg-dev libpng-dev libtiff-dev libgif-dev libimagequant-dev libdeflate-dev
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev libimagequant-dev libdeflate-dev libwebp-dev
   libcurl4-openssl-dev libxml2-dev libexpat1-dev ca-certificates
   librsvg2-bin gettext
+  # msgfmt merges the software-centre entry's translations by the rules
+  # that come with appstream.
+  appstream
   # Not for building: the interface in Chinese and Japanese needs a font
   # that has their characters, and the toolkit's own dialog buttons (OK,
   # Cancel) take their translations from wx3.2-i18n.
@@ -18,8 +21,11 @@ BUILD_PACKAGES=(
 )
 # locales: localedef makes a German locale for the test of numbers under a
 # German desktop (a fresh Debian has only C.UTF-8).
+# bash-completion, groff-base and man-db: the converter's completion and the
+# manual pages; dbus-daemon: a private session bus for the notification test;
+# x11-utils: xwininfo, which tells when a window has left the screen.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 xdotool desktop-file-utils dpkg-dev tinyproxy-bin openssl
-  locales)
+  locales bash-completion groff-base man-db dbus-daemon x11-utils)
 
 install_packages() {
   local missing=()

@@ -6,12 +6,13 @@
 
 #include "common/file_util.h"
 #include "common/platform_util.h"
+#include "common/product_version.h"
 
 namespace {
 
 const char kMakerName[] = "Corvane";
 const char kProductCode[] = "QUENTA_VOSK";
-const char kVersion[] = "2.1.8";
+const char kVersion[] = TARNLY_VERSION;  // "2.1.8"
 const char kStoredProductName[] = "Corvane+Tarnly";
 
 std::mutex& ExePathMutex() {

@@ -5,7 +5,9 @@
 #include <mutex>
 #include <string>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/datetime.h>
@@ -15,6 +17,7 @@
 #include <wx/log.h>
 
 #include "common/app_util.h"
+#include "common/string_util.h"
 
 bool FileUtil::PathExists(const wxString& path) {
   return wxFileName::FileExists(path) || wxFileName::DirExists(path);
@@ -78,18 +81,39 @@ wxString FileUtil::FileNameOf(const char* path) {
 
 int FileUtil::CompareInts(const int* first, const int* second) { return *first - *second; }
 
-bool FileUtil::WriteFileAtomically(const wxString& path, const std::string& contents) {
+bool FileUtil::WriteFileAtomically(const wxString& path, const std::string& contents, int* error) {
   const wxString temporary = path + ".tmp";
   const wxScopedCharBuffer temporary_name = temporary.fn_str();
+  const wxScopedCharBuffer final_name = path.fn_str();
+  struct stat old_file;
+  const bool replaces = ::stat(final_name.data(), &old_file) == 0;
+  errno = 0;
   FILE* file = std::fopen(temporary_name.data(), "wb");
-  if (file == nullptr) return false;
-  bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-  written = std::fflush(file) == 0 && written;
-  written = fsync(fileno(file)) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (written) written = std::rename(temporary_name.data(), path.fn_str()) == 0;
-  if (!written) std::remove(temporary_name.data());
-  return written;
+  if (file == nullptr) {
+    if (error != nullptr) *error = errno;
+    return false;
+  }
+  int failure = 0;
+  auto note = [&failure](bool ok) {
+    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
+  };
+  note(std::fwrite(contents.data(), 1, contents.size(), file) == contents.size());
+  note(std::fflush(file) == 0);
+  if (replaces) note(::fchmod(fileno(file), old_file.st_mode & 07777) == 0);
+  note(fsync(fileno(file)) == 0);
+  note(std::fclose(file) == 0);
+  if (failure == 0) note(std::rename(temporary_name.data(), final_name.data()) == 0);
+  if (failure != 0) std::remove(temporary_name.data());
+  if (failure != 0 && error != nullptr) *error = failure;
+  return failure == 0;
+}
+
+wxString FileUtil::UniqueFileName(const wxString& path, const wxString& suffix) {
+  wxString candidate = path + suffix;
+  struct stat info;
+  for (int n = 1; ::lstat(candidate.fn_str(), &info) == 0; ++n)
+    candidate = path + suffix + wxString::Format("(%d)", n);
+  return candidate;
 }
 
 wxString FileUtil::GetLogFile() {
@@ -100,13 +124,37 @@ wxString FileUtil::GetLogFile() {
   return folder + "/" + day + ".log";
 }
 
-void FileUtil::WriteLogLine(const wxString& text) {
+bool FileUtil::WriteLogLine(const wxString& text, int* error) {
   static std::mutex log_mutex;
   std::lock_guard<std::mutex> lock(log_mutex);
-  const wxString line = "# " + wxDateTime::Now().Format("%H:%M:%S") + " " + text;
+  const bool ends_line = text.EndsWith("\n");
+  const wxString record = StringUtil::EscapeControlCharacters(ends_line ? text.Left(text.length() - 1) : text);
+  const wxString line = "# " + wxDateTime::Now().Format("%H:%M:%S") + " " + record + (ends_line ? "\n" : "");
   const wxScopedCharBuffer utf8 = line.utf8_str();
-  FILE* file = std::fopen(GetLogFile().fn_str(), "ab");
-  if (file == nullptr) return;
-  std::fwrite(utf8.data(), 1, utf8.length(), file);
-  std::fclose(file);
+  const int descriptor = ::open(GetLogFile().fn_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    if (error != nullptr) *error = errno;
+    return false;
+  }
+  struct stat before;
+  const bool size_known = ::fstat(descriptor, &before) == 0;
+  int failure = 0;
+  for (size_t written = 0; written < utf8.length() && failure == 0;) {
+    const ssize_t step = ::write(descriptor, utf8.data() + written, utf8.length() - written);
+    if (step > 0)
+      written += static_cast<size_t>(step);
+    else if (step < 0 && errno != EINTR)
+      failure = errno;
+    else if (step == 0)
+      failure = EIO;
+  }
+  // Half a line would join the next record: what a full disk took goes.
+  if (failure != 0 && size_known) {
+    if (::ftruncate(descriptor, before.st_size) != 0) {
+      // Nothing more can be done about it.
+    }
+  }
+  if (::close(descriptor) != 0 && failure == 0) failure = errno;
+  if (failure != 0 && error != nullptr) *error = failure;
+  return failure == 0;
 }

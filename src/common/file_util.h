@@ -32,14 +32,23 @@ class FileUtil {
   static int CompareInts(const int* first, const int* second);
 
   // Writes `contents` to `path` through a temporary file beside it and a
-  // rename, so the old file survives a full disk or a crash mid-write.
-  static bool WriteFileAtomically(const wxString& path, const std::string& contents);
+  // rename, so the old file survives a full disk or a crash mid-write.  A
+  // file that is replaced keeps its permissions.  On failure `error` (when
+  // given) receives the system's reason.
+  static bool WriteFileAtomically(const wxString& path, const std::string& contents, int* error = nullptr);
+  // The first of path + suffix, path + suffix + "(1)", ... that names
+  // nothing (no file, folder or link).
+  static wxString UniqueFileName(const wxString& path, const wxString& suffix);
 
   // Today's run log file, "<user data>/Log/YYYYMMDD.log"; creates the folder.
   static wxString GetLogFile();
   // Appends "# HH:MM:SS " + text to today's log, in UTF-8.  Serialised, so
-  // any thread may log.  A line that cannot be written is dropped.
-  static void WriteLogLine(const wxString& text);
+  // any thread may log.  The text is one record: control characters in it
+  // are escaped (StringUtil::EscapeControlCharacters), except the line end
+  // it closes with.  A line that cannot be written whole is dropped, also
+  // the part of it a full disk took; then the result is false and `error`
+  // (when given) receives the system's reason.
+  static bool WriteLogLine(const wxString& text, int* error = nullptr);
 };
 
 #endif

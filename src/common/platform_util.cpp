@@ -2,21 +2,47 @@
 
 #include <clocale>
 
+#include <utility>
+
+#include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/process.h>
 #include <wx/strconv.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 namespace {
 
-bool LaunchDetached(const wxString& program, const wxString& argument) {
+// Hears how a launcher ended: a status other than 0 means that it could
+// not be run or found nothing to open the thing with.
+class LaunchWatch : public wxProcess {
+ public:
+  explicit LaunchWatch(std::function<void()> failed) : failed_(std::move(failed)) {}
+
+  void OnTerminate(int, int status) override {
+    if (status != 0) ReportFailure(failed_);
+    delete this;
+  }
+
+  static void ReportFailure(const std::function<void()>& failed) {
+    if (failed && wxTheApp != nullptr) wxTheApp->CallAfter(failed);
+  }
+
+ private:
+  std::function<void()> failed_;
+};
+
+void LaunchDetached(const wxString& program, const wxString& argument, std::function<void()> failed) {
   // Async: the interface never waits for the launcher or the file manager.
   const char* argv[] = {nullptr, nullptr, nullptr};
   const wxScopedCharBuffer program_utf8 = program.utf8_str();
   const wxScopedCharBuffer argument_utf8 = argument.utf8_str();
   argv[0] = program_utf8.data();
   argv[1] = argument_utf8.data();
-  return wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER) > 0;
+  auto* watch = new LaunchWatch(failed);
+  if (wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, watch) > 0) return;
+  delete watch;
+  LaunchWatch::ReportFailure(failed);
 }
 
 }  // namespace
@@ -29,13 +55,15 @@ wxString PlatformUtil::GetDocumentsDir() {
   return dir;
 }
 
-bool PlatformUtil::OpenFolder(const wxString& folder) {
+void PlatformUtil::OpenFolder(const wxString& folder, std::function<void()> failed) {
   wxString native = folder;
   native.Replace("\\", "/");
-  return LaunchDetached("xdg-open", native);
+  LaunchDetached("xdg-open", native, std::move(failed));
 }
 
-bool PlatformUtil::OpenUrl(const wxString& url) { return LaunchDetached("xdg-open", url); }
+void PlatformUtil::OpenUrl(const wxString& url, std::function<void()> failed) {
+  LaunchDetached("xdg-open", url, std::move(failed));
+}
 
 void PlatformUtil::KeepFileNameBytes() {
   // Lives as long as the process: the toolkit keeps a pointer to it.

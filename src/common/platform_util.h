@@ -4,6 +4,8 @@
 #ifndef TARNLY_COMMON_PLATFORM_UTIL_H
 #define TARNLY_COMMON_PLATFORM_UTIL_H
 
+#include <functional>
+
 #include <wx/string.h>
 
 class PlatformUtil {
@@ -14,10 +16,11 @@ class PlatformUtil {
   // folder), with "/" separators; empty when neither can be found.
   static wxString GetDocumentsDir();
   // Shows `folder` in the desktop's file manager without waiting for it.
-  // Returns false when no launcher could be started.
-  static bool OpenFolder(const wxString& folder);
-  // Opens `url` in the default browser without waiting.
-  static bool OpenUrl(const wxString& url);
+  // When the launcher cannot be started, or ends saying that nothing could
+  // open the folder, `failed` runs later on the interface thread.
+  static void OpenFolder(const wxString& folder, std::function<void()> failed = nullptr);
+  // Opens `url` in the default browser without waiting, as above.
+  static void OpenUrl(const wxString& url, std::function<void()> failed = nullptr);
   // File names on Linux are bytes, not always UTF-8.  After this, a name
   // read from the file system (folder listing, dialogs, drops) keeps bytes
   // that are not UTF-8 as private characters and gives them back unchanged

@@ -5,6 +5,8 @@
 
 #include <wx/event.h>
 
+#include "domain/domain_row_failure.h"
+
 class DhGridCellRenderCommandEvent : public wxCommandEvent {
  public:
   // Cell states carried by the event.
@@ -24,11 +26,15 @@ class DhGridCellRenderCommandEvent : public wxCommandEvent {
   void SetColumn(int column) { column_ = column; }
   int GetState() const { return state_; }
   void SetState(int state) { state_ = state; }
+  // Why the row failed (state kFailed).
+  const DomainRowFailure& GetFailure() const { return failure_; }
+  void SetFailure(const DomainRowFailure& failure) { failure_ = failure; }
 
  private:
   int row_ = 0;
   int column_ = 0;
   int state_ = kProgress;
+  DomainRowFailure failure_;
 
   wxDECLARE_DYNAMIC_CLASS_NO_ASSIGN(DhGridCellRenderCommandEvent);
 };

@@ -1,5 +1,6 @@
 #include "domain/domain_convert.h"
 
+#include <cerrno>
 #include <utility>
 
 #include <wx/event.h>
@@ -18,6 +19,7 @@ DomainConvert::~DomainConvert() { StopAndWait(); }
 std::unique_ptr<FileRowArray> DomainConvert::LoadFiles(const wxString& text) {
   auto rows = std::make_unique<FileRowArray>();
   for (const wxString& path : SplitPaths(text)) {
+    if (LoadingAborted()) break;
     FileRowInfo row(path);
     row.SetSize(ReadFileSize(path));
     CheckRow(row);
@@ -28,7 +30,11 @@ std::unique_ptr<FileRowArray> DomainConvert::LoadFiles(const wxString& text) {
 
 void DomainConvert::CheckRow(FileRowInfo& row) {
   // A path that names no file also has size 0; the loader marks it itself.
-  if (row.GetSize() == 0 && wxFileName::FileExists(row.GetPath())) row.SetState(FileRowInfo::kEmptyFile);
+  if (row.GetSize() == 0 && wxFileName::FileExists(row.GetPath())) {
+    row.SetState(FileRowInfo::kEmptyFile);
+    // A reason found already (a name of another type) says more.
+    if (row.GetProblem() == FileRowInfo::kNoProblem) row.SetProblem(FileRowInfo::kEmpty);
+  }
 }
 
 wxString DomainConvert::GetTargetExtension() { return wxString(); }
@@ -61,10 +67,24 @@ void DomainConvert::LoadFilesTask(std::unique_ptr<wxString> text) { QueueFilesLo
 
 void DomainConvert::Stop() { DomainRunState::Set(DomainRunState::kStopRequested); }
 
+void DomainConvert::Abort() {
+  loading_aborted_.store(true);
+  if (IsConverting()) Stop();
+}
+
 wxString DomainConvert::GetFilterDescription() { return GetFileFilter().BeforeFirst('|'); }
 
-void DomainConvert::LogEntry(const wxString& label, const wxString& path, int code) {
-  FileUtil::WriteLogLine(label + " [" + path + "] [" + wxString::Format("%d", code) + "]\n");
+void DomainConvert::LogEntry(const wxString& label, const wxString& path, int code, const wxString& words) {
+  wxString entry = label + " [" + path + "] [" + wxString::Format("%d", code) + "]";
+  if (!words.empty()) entry += " " + words;
+  WriteLog(entry);
+}
+
+void DomainConvert::WriteLog(const wxString& line) {
+  int error = 0;
+  if (FileUtil::WriteLogLine(line + "\n", &error) || log_error_ != 0) return;
+  log_error_ = error != 0 ? error : EIO;
+  log_error_file_ = FileUtil::GetLogFile();
 }
 
 void DomainConvert::SetOwner(wxEvtHandler* owner, int owner_id) {
@@ -76,6 +96,7 @@ void DomainConvert::SetOwner(wxEvtHandler* owner, int owner_id) {
 void DomainConvert::DetachOwner() { SetOwner(nullptr, 0); }
 
 bool DomainConvert::StartLoadFiles(const wxString& paths) {
+  loading_aborted_.store(false);
   auto record = std::make_unique<DomainTaskRecord>();
   record->driver = this;
   record->text = std::make_unique<wxString>(paths);
@@ -83,6 +104,7 @@ bool DomainConvert::StartLoadFiles(const wxString& paths) {
 }
 
 bool DomainConvert::StartLoadFolder(const wxString& folder) {
+  loading_aborted_.store(false);
   auto record = std::make_unique<DomainTaskRecord>();
   record->driver = this;
   record->text = std::make_unique<wxString>(folder);
@@ -108,7 +130,10 @@ bool DomainConvert::StartTask(std::unique_ptr<DomainTaskRecord> record, TaskKind
                               void (*run)(void*)) {
   BeginTask(kind);
   DomainTaskRecord* argument = record.release();
-  if (TaskThread::Start(argument, run)) return true;
+  // Loading only reads; a conversion leaves whole images only, so the end
+  // of the program waits for it.
+  const auto at_exit = kind == kConvertTask ? TaskThread::AtExit::kFinish : TaskThread::AtExit::kAbandon;
+  if (TaskThread::Start(argument, run, at_exit)) return true;
   delete argument;
   if (kind == kConvertTask) {
     EndConversion();
@@ -124,6 +149,8 @@ int DomainConvert::RunConversion(std::unique_ptr<DomainTaskRecord> record) {
   // The log reads the same whatever the interface language; and a worker
   // never looks into the translations, which the interface thread replaces
   // when the user switches language.
+  log_error_ = 0;
+  log_error_file_.clear();
   LogEntry("Begin", wxString(), 0);
   const int converted = Convert(*record);
   LogEntry("Finish", wxString(), 0);
@@ -184,6 +211,15 @@ void DomainConvert::QueueCellRender(int row, int column, int state, int percent)
   QueueToOwner(event);
 }
 
+void DomainConvert::QueueFailure(int row, int column, const DomainRowFailure& failure) {
+  auto* event = new DhGridCellRenderCommandEvent(EVT_CELL_RENDER);
+  event->SetRow(row);
+  event->SetColumn(column);
+  event->SetState(DhGridCellRenderCommandEvent::kFailed);
+  event->SetFailure(failure);
+  QueueToOwner(event);
+}
+
 void DomainConvert::StopAndWait() {
   DetachOwner();
   bool converting = false;
@@ -227,6 +263,11 @@ void DomainConvert::QueueConvertFinished(int converted) {
   QueueToOwner(event.release());
 }
 
+void DomainConvert::TellLogFailure(wxCommandEvent& finished) const {
+  finished.SetExtraLong(log_error_);
+  finished.SetString(log_error_file_);
+}
+
 template <void (DomainConvert::*Task)(std::unique_ptr<wxString>)>
 void DomainConvert::RunLoad(void* argument) {
   std::unique_ptr<DomainTaskRecord> record(static_cast<DomainTaskRecord*>(argument));
@@ -257,6 +298,7 @@ void DomainConvert::RunConvert(void* argument) {
     // rows it did not finish keep their last state.
   }
   finished->SetInt(converted);
+  driver->TellLogFailure(*finished);
   // Before the event, so a start made as soon as it arrives is not refused.
   driver->EndConversion();
   driver->QueueToOwner(finished.release());

@@ -5,6 +5,7 @@
 #ifndef TARNLY_DOMAIN_DOMAIN_CONVERT_H
 #define TARNLY_DOMAIN_DOMAIN_CONVERT_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -13,9 +14,11 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "domain/domain_row_failure.h"
 #include "domain/domain_task_record.h"
 #include "domain/file_row_array.h"
 
+class wxCommandEvent;
 class wxEvent;
 class wxEvtHandler;
 class wxTimer;
@@ -44,13 +47,18 @@ class DomainConvert {
   // Worker bodies of the add-folder and add-files commands.
   virtual void LoadFolderTask(std::unique_ptr<wxString> folder);
   virtual void LoadFilesTask(std::unique_ptr<wxString> text);
-  // Asks the running conversion to end after its current step.
+  // Asks the running conversion to end: pages under way are finished
+  // within a short grace or cut off, and each file keeps its first pages.
   virtual void Stop();
+  // For a window that is closing: Stop, and loading ends at once (the load
+  // task skips the files it has not reached).
+  virtual void Abort();
 
   // The file filter up to its first "|", e.g. "PDF files(*.pdf)".
   wxString GetFilterDescription();
-  // Writes "label [path] [code]" to the run log.
-  void LogEntry(const wxString& label, const wxString& path, int code);
+  // Writes "label [path] [code]" to the run log, followed by `words` (why
+  // a row failed) when there are any.
+  void LogEntry(const wxString& label, const wxString& path, int code, const wxString& words = wxString());
 
   // Events go to `owner` and carry `owner_id` (the window's id).
   void SetOwner(wxEvtHandler* owner, int owner_id);
@@ -67,7 +75,10 @@ class DomainConvert {
   bool StartConvert(std::unique_ptr<DomainConvertJob> job);
   // The body of a conversion task: "Begin" in the run log, Convert,
   // "Finish"; the number converted.  The task then queues
-  // EVT_CONVERT_FINISHED with it, also when this throws.
+  // EVT_CONVERT_FINISHED with it, also when this throws; the event's extra
+  // long is the system error of the first run log line that could not be
+  // written (0 when the run is fully recorded) and its string that log's
+  // path.
   int RunConversion(std::unique_ptr<DomainTaskRecord> record);
   // Whether a conversion task of this driver runs; StartConvert refuses a
   // second one (false, nothing queued) while it does.
@@ -92,12 +103,19 @@ class DomainConvert {
   // does not.
   static wxArrayString SplitPaths(const wxString& text);
 
+  // Whether Abort asked the loading to end.
+  bool LoadingAborted() const { return loading_aborted_.load(); }
+
  protected:
   // Size in bytes of the file at `path`; 0 when it names no file.
   static std::uint64_t ReadFileSize(const wxString& path);
   // Queues `event` to the owner, or deletes it when there is none.
   void QueueToOwner(wxEvent* event);
   void QueueCellRender(int row, int column, int state, int percent);
+  void QueueFailure(int row, int column, const DomainRowFailure& failure);
+  // Appends one line to the run log and remembers whether this run's log
+  // is complete.  Conversion thread only.
+  void WriteLog(const wxString& line);
   // Call first thing in the destructor of every driver with state or
   // overrides, so workers never see a half-destroyed driver.
   void StopAndWait();
@@ -114,17 +132,23 @@ class DomainConvert {
   void EndTask();
   void QueueFilesLoaded(std::unique_ptr<FileRowArray> rows);
   void QueueConvertFinished(int converted);
+  void TellLogFailure(wxCommandEvent& finished) const;
   // Worker body of the two load tasks: runs `Task` on the record's text.
   template <void (DomainConvert::*Task)(std::unique_ptr<wxString>)>
   static void RunLoad(void* argument);
   static void RunConvert(void* argument);
 
   wxTimer* progress_timer_ = nullptr;
+  // The first failed run log write of the running conversion (its errno and
+  // the log's path); written and read by the conversion thread only.
+  int log_error_ = 0;
+  wxString log_error_file_;
 
   std::mutex owner_mutex_;
   wxEvtHandler* owner_ = nullptr;
   int owner_id_ = 0;
 
+  std::atomic<bool> loading_aborted_{false};
   std::mutex tasks_mutex_;
   std::condition_variable tasks_done_;
   int running_tasks_ = 0;

@@ -1,5 +1,9 @@
 #include "domain/domain_convert_pdf.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
 
 #include <wx/filename.h>
@@ -58,9 +62,39 @@ Pdf2xxService* DomainConvertPDF::GetService() {
 
 std::unique_ptr<FileRowArray> DomainConvertPDF::LoadFiles(const wxString& text) {
   auto rows = std::make_unique<FileRowArray>();
-  for (const wxString& path : SplitPaths(text)) rows->Add(LoadRow(path));
+  for (const wxString& path : SplitPaths(text)) {
+    if (LoadingAborted()) break;
+    rows->Add(LoadRow(path));
+  }
   return rows;
 }
+
+namespace {
+
+// Why the PDF reader could not read a file, as a row problem.
+int ProblemOfResult(int result) {
+  switch (result) {
+    case PDF_ERR_NOT_PDF: return FileRowInfo::kNotPdf;
+    case PDF_ERR_DAMAGED: return FileRowInfo::kDamaged;
+    case PDF_ERR_NO_FILE: return FileRowInfo::kCannotRead;
+    default: return FileRowInfo::kInternalFailure;
+  }
+}
+
+// Whether the file at `path` (its name's own bytes) opens for reading; when
+// it does not, `error` gets the system's reason.  A file that names a pipe
+// is not waited for.
+bool OpensForReading(const char* path, int* error) {
+  const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    *error = errno;
+    return false;
+  }
+  ::close(descriptor);
+  return true;
+}
+
+}  // namespace
 
 FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
   FileRowInfo row(path);
@@ -69,23 +103,43 @@ FileRowInfo DomainConvertPDF::LoadRow(const wxString& path) {
   wxString total_pages;
   wxString selected_pages;
   Pdf2xxService* inspector = GetService();
-  const bool is_file = !path.IsEmpty() && wxFileName::FileExists(path);
-  if (is_file && inspector != nullptr) {
-    // The name's own bytes: a file name need not be UTF-8.
-    const wxCharBuffer file_name = path.fn_str();
-    const int pages = inspector->page_count(inspector, file_name.data(), 0);
+  // The name's own bytes: a file name need not be UTF-8.
+  const wxCharBuffer file_name = path.fn_str();
+  int error = 0;
+  if (path.IsEmpty()) {
+    row.SetState(FileRowInfo::kUnreadable);
+    row.SetProblem(FileRowInfo::kCannotRead, ENOENT);
+  } else if (wxFileName::DirExists(path)) {
+    row.SetState(FileRowInfo::kUnreadable);
+    row.SetProblem(ListFolderFiles(path).IsEmpty() ? FileRowInfo::kEmptyFolder : FileRowInfo::kFolder);
+  } else if (!IsSupportedExtension(DomainSourceTypes::ExtensionOf(path))) {
+    // Refused by its name, unread, like the file dialog's filter would.
+    row.SetState(FileRowInfo::kUnreadable);
+    row.SetProblem(FileRowInfo::kNotPdf);
+  } else if (!OpensForReading(file_name.data(), &error)) {
+    row.SetState(FileRowInfo::kUnreadable);
+    row.SetProblem(FileRowInfo::kCannotRead, error);
+  } else if (inspector == nullptr) {
+    row.SetState(FileRowInfo::kUnreadable);
+    row.SetProblem(FileRowInfo::kInternalFailure);
+  } else if (row.GetSize() > 0) {
+    int damaged = 0;
+    const int pages = inspector->page_count_checked(inspector, file_name.data(), nullptr, &damaged);
     const PdfOpenResult opened = inspector->open_check(inspector, file_name.data());
-    // A document without pages has nothing to convert or preview.
     if (pages == -PDF_ERR_PASSWORD) {
       row.SetState(FileRowInfo::kNeedsPassword);
-    } else if (opened.readable != 0 && pages > 0) {
+    } else if (pages < 0 || opened.readable == 0) {
+      row.SetState(FileRowInfo::kUnreadable);
+      row.SetProblem(ProblemOfResult(pages < 0 ? -pages : opened.error));
+    } else if (pages == 0) {
+      // A document without pages has nothing to convert or preview.
+      row.SetState(FileRowInfo::kUnreadable);
+      row.SetProblem(FileRowInfo::kNoPages);
+    } else {
       total_pages = wxString::Format("%d", pages);
       selected_pages = wxString::Format("1-%d", pages);
-    } else {
-      row.SetState(FileRowInfo::kUnreadable);
+      if (damaged != 0) row.SetState(FileRowInfo::kDamagedPageTree);
     }
-  } else {
-    row.SetState(FileRowInfo::kUnreadable);
   }
 
   const wxFileName name(path);
@@ -119,6 +173,11 @@ int DomainConvertPDF::Convert(DomainTaskRecord& record) { return ConvertRows(rec
 void DomainConvertPDF::Stop() {
   DomainConvert::Stop();
   if (Pdf2xxService* inspector = GetService()) inspector->cancel(1);
+}
+
+void DomainConvertPDF::Abort() {
+  DomainConvert::Abort();
+  if (Pdf2xxService* inspector = GetService()) inspector->interrupt_inspections();
 }
 
 wxString DomainConvertPDF::GetPageList(const wxString& selected, const wxString&) { return selected; }

@@ -37,6 +37,8 @@ class DomainConvertPDF : public DomainConvert {
   // Marks the run as stop requested and asks the library to abandon the
   // file it is working on.
   void Stop() override;
+  // Also ends the page counts and openings under way at once.
+  void Abort() override;
 
   // The page list handed to the conversion library: the selection as is.
   virtual wxString GetPageList(const wxString& selected, const wxString& total_pages);
@@ -70,7 +72,10 @@ class DomainConvertPDF : public DomainConvert {
   static void ReleaseService();
 
  protected:
-  // One row for `path`, with the nine column texts and its state.
+  // One row for `path`, with the column texts, its state and, for a file
+  // that cannot join the list, its problem: a folder, a name of another
+  // type (refused unread), a file that cannot be opened (with the system's
+  // reason), one the PDF reader refuses, or an empty one.
   FileRowInfo LoadRow(const wxString& path);
 };
 

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
-#include "common/file_util.h"
+#include <cerrno>
+
+#include "domain/domain_failure_words.h"
 #include "domain/dh_grid_cell_render_command_event.h"
 #include "domain/domain_option_values.h"
 #include "domain/domain_output_settings.h"
@@ -13,7 +15,8 @@
 namespace {
 
 // Library format codes in the order of the output type chooser.
-constexpr int kFormatCodes[] = {PDF_FORMAT_JPG, PDF_FORMAT_TIF, PDF_FORMAT_PNG, PDF_FORMAT_BMP, PDF_FORMAT_GIF};
+constexpr int kFormatCodes[] = {PDF_FORMAT_JPG, PDF_FORMAT_TIF, PDF_FORMAT_PNG,
+                                PDF_FORMAT_BMP, PDF_FORMAT_GIF, PDF_FORMAT_WEBP};
 constexpr int kOutputTypeCount = sizeof(kFormatCodes) / sizeof(kFormatCodes[0]);
 
 wxString JoinPath(const wxString& folder, const wxString& name) {
@@ -54,17 +57,24 @@ int DomainConvertRAZ2ODAVO::ConvertRows(DomainTaskRecord& record) {
   imager.page_note = OnPageNote;
   imager.dpi = DomainOutputSettings::GetResolution();
   imager.jpeg_quality = DomainOutputSettings::GetJpegQuality();
+  imager.page_timeout = DomainOutputSettings::GetPageTimeout();
+  const DomainOutputOptions options = DomainOutputSettings::GetOptions();
+  imager.color = options.color;
+  imager.page_layout = options.page_layout;
+  imager.join_columns = options.join_columns;
+  imager.join_gap = options.join_gap;
+  imager.transparent = options.transparent ? 1 : 0;
+  imager.fit_width = options.size_in_pixels ? options.fit_width : 0;
+  imager.fit_height = options.size_in_pixels ? options.fit_height : 0;
 
   int converted = 0;
   if (record.job) {
     for (const auto& entry : record.job->GetRows()) {
       const int result = ConvertRow(imager_ready ? &imager : nullptr, entry.first, entry.second, status_column);
       if (result == PDF_OK) ++converted;
-      if (DomainRunState::IsStopRequested()) {
-        // Rows after this one keep their status.
-        QueueCellRender(entry.first, status_column, DhGridCellRenderCommandEvent::kStopped, 0);
-        break;
-      }
+      // The row under way at a stop ended as it could (every page written,
+      // or stopped with its first pages); rows after it keep their status.
+      if (DomainRunState::IsStopRequested()) break;
     }
   }
 
@@ -77,39 +87,58 @@ int DomainConvertRAZ2ODAVO::ConvertRow(PdfService* imager, int row, const wxArra
                                        int status_column) {
   const wxString source = GetSourcePath(texts);
   const int format = FormatCodeOf(ParseOutputType(GetOutputType(texts)));
-  wxString out = JoinPath(OutputParentFor(texts), GetOutputName(texts));
+  DomainRowFailure failure;
+  failure.source = source;
+  failure.folder = JoinPath(OutputParentFor(texts), GetOutputName(texts));
 
-  int result = PDF_ERR_FORMAT;
   ProgressContext context{this, row, status_column, -1, {}, {}};
   if (imager == nullptr)
-    result = PDF_ERR_INTERNAL;
-  else if (format >= 0)  // a row the library cannot take gets no folder
-    result = ConvertInto(imager, texts, format, &context, &out);
-
-  if (result == PDF_OK)
-    QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kProgress, 100);
+    failure.code = PDF_ERR_INTERNAL;
+  else if (format < 0)  // a row the library cannot take gets no folder
+    failure.code = PDF_ERR_FORMAT;
   else
-    QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kFailed, 0);
-  LogEntry(source, out, result);
-  LogPageNotes(source, out, context.page_notes);
-  return result;
+    failure.code = ConvertInto(imager, texts, format, &context, &failure);
+  failure.page_notes = context.page_notes;
+
+  if (failure.code == PDF_OK) {
+    QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kProgress, 100);
+    LogEntry(source, failure.folder, PDF_OK);
+    LogPageNotes(source, failure.folder, context.page_notes);
+  } else {
+    if (failure.code == PDF_ERR_CANCELLED)
+      QueueCellRender(row, status_column, DhGridCellRenderCommandEvent::kStopped, 0);
+    else
+      QueueFailure(row, status_column, failure);
+    LogEntry(source, failure.folder, failure.code,
+             DomainFailureWords::RowFailure(failure, DomainFailureWords::kEnglish));
+  }
+  return failure.code;
 }
 
 int DomainConvertRAZ2ODAVO::ConvertInto(PdfService* imager, const wxArrayString& texts, int format,
-                                        ProgressContext* context, wxString* out) {
+                                        ProgressContext* context, DomainRowFailure* failure) {
   // Paths go to the file system as the bytes they were read as, so a name
   // that is not UTF-8 still names its file.
   const std::string folder = DomainFileName::MakeUniqueFolder(
       std::string(OutputParentFor(texts).fn_str()), std::string(GetOutputName(texts).fn_str()));
-  if (folder.empty()) return PDF_ERR_OUTPUT_DIR;
-  *out = wxString(folder.c_str(), *wxConvFileName);
+  if (folder.empty()) {
+    failure->system_error = errno;
+    return PDF_ERR_OUTPUT_DIR;
+  }
+  failure->folder = wxString(folder.c_str(), *wxConvFileName);
 
   const wxString pages = GetPageList(GetSelectedPages(texts), GetTotalPages(texts));
   const std::string password = GetPassword(texts).utf8_string();
   imager->password = password.empty() ? nullptr : password.c_str();
+  // A multi-page file is a TIFF: rows of other types keep one image a page.
+  const int layout = imager->page_layout;
+  if (layout == PDF_LAYOUT_MULTIPAGE && format != PDF_FORMAT_TIF) imager->page_layout = PDF_LAYOUT_SEPARATE;
+  context->page_notes.SetMaxSide(PdfFormatMaxSide(format));
   const int result = imager->convert(imager, GetSourcePath(texts).fn_str(), pages.utf8_str().data(), format,
                                      folder.c_str(), context, OnProgress);
+  imager->page_layout = layout;
   imager->password = nullptr;
+  failure->system_error = imager->system_error;
   // A row that wrote nothing leaves no empty folder behind.
   if (result != PDF_OK) ::rmdir(folder.c_str());
   return result;
@@ -118,9 +147,7 @@ int DomainConvertRAZ2ODAVO::ConvertInto(PdfService* imager, const wxArrayString&
 void DomainConvertRAZ2ODAVO::LogPageNotes(const wxString& source, const wxString& out,
                                           const DomainPageNotes& notes) {
   if (notes.Empty()) return;
-  std::string text;
-  for (const std::string& sentence : notes.Sentences()) text += (text.empty() ? "" : "; ") + sentence;
-  FileUtil::WriteLogLine(source + " [" + out + "] " + wxString::FromUTF8(text) + "\n");
+  WriteLog(source + " [" + out + "] " + DomainFailureWords::PageNotes(notes, DomainFailureWords::kEnglish));
 }
 
 void DomainConvertRAZ2ODAVO::OnPageNote(void* context, int page, int note, int value) {

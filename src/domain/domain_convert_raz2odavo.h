@@ -1,5 +1,5 @@
 // The program's conversion driver: writes the selected pages of each row's
-// PDF as JPG, TIF, PNG, BMP or GIF images into a fresh output folder and
+// PDF as JPG, TIF, PNG, BMP, GIF or WEBP images into a fresh output folder and
 // reports progress and the final state of each row to the file list.
 #ifndef TARNLY_DOMAIN_DOMAIN_CONVERT_RAZ2ODAVO_H
 #define TARNLY_DOMAIN_DOMAIN_CONVERT_RAZ2ODAVO_H
@@ -24,7 +24,7 @@ class DomainConvertRAZ2ODAVO : public DomainConvertPDF {
   int ConvertRows(DomainTaskRecord& record) override;
 
   // The library's format code for an output type index (JPG, TIF, PNG,
-  // BMP, GIF in chooser order); -1 outside the table.
+  // BMP, GIF, WEBP in chooser order); -1 outside the table.
   static int FormatCodeOf(int output_type);
   // The output type index of a row's text; -1 when it is no index.
   static int ParseOutputType(const wxString& text);
@@ -47,17 +47,19 @@ class DomainConvertRAZ2ODAVO : public DomainConvertPDF {
   // Converts one row and reports its final state; returns the library's
   // result code (or the driver's own for a row it cannot hand over).
   int ConvertRow(PdfService* imager, int row, const wxArrayString& texts, int status_column);
-  // Makes the row's fresh output folder (`out` gets its path) and converts
-  // into it; a result code.
+  // Makes the row's fresh output folder and converts into it; a result
+  // code.  `failure` gets the folder's path and the system's error behind a
+  // failure.
   int ConvertInto(PdfService* imager, const wxArrayString& texts, int format, ProgressContext* context,
-                  wxString* out);
+                  DomainRowFailure* failure);
   // The folder that receives the row's output folder: the chosen output
   // folder, or the source's own folder when saving beside the source.
   wxString OutputParentFor(const wxArrayString& texts);
   static int OnProgress(void* context, int done, int total);
   static void OnPageNote(void* context, int page, int note, int value);
-  // The library's notes on single pages, in one run log line after the row's.
-  static void LogPageNotes(const wxString& source, const wxString& out, const DomainPageNotes& notes);
+  // The notes on single pages of a converted row, in one run log line after
+  // the row's (a failed row's line names them itself).
+  void LogPageNotes(const wxString& source, const wxString& out, const DomainPageNotes& notes);
 };
 
 #endif

@@ -2,7 +2,10 @@
 // panes and the conversion share their current choices.
 //   1 output folder, 2 save next to the source ("1"/"0"),
 //   6 output type index for new rows, 9 status column index;
-//   10 resolution and 11 JPEG quality of conversions from the window;
+//   10 resolution, 11 JPEG quality and 12 page time budget (seconds) of
+//   conversions from the window;
+//   20 to 27 their colours, page layout, joined image columns and gap,
+//   transparency and size in pixels (DomainOutputSettings);
 //   0 the source folder as loaded from the settings file.
 // Reading an absent key inserts it with empty text.  Guarded by a mutex:
 // worker threads read it while the interface thread may insert keys.
@@ -18,7 +21,16 @@ enum OptionKey {
   OPTION_OUTPUT_TYPE = 6,
   OPTION_STATUS_COLUMN = 9,
   OPTION_RESOLUTION = 10,   // dots per inch of conversions from the window
-  OPTION_JPEG_QUALITY = 11  // their JPEG quality
+  OPTION_JPEG_QUALITY = 11,  // their JPEG quality
+  OPTION_PAGE_TIMEOUT = 12,  // the longest time one of their pages may take to draw
+  OPTION_COLOR = 20,          // a PdfColorMode
+  OPTION_PAGE_LAYOUT = 21,    // a PdfPageLayout
+  OPTION_JOIN_COLUMNS = 22,
+  OPTION_JOIN_GAP = 23,
+  OPTION_TRANSPARENT = 24,    // "1" or "0"
+  OPTION_SIZE_IN_PIXELS = 25, // "1": fit width and height below, "0": the resolution
+  OPTION_FIT_WIDTH = 26,      // pixels, 0: any
+  OPTION_FIT_HEIGHT = 27
 };
 
 class DomainOptionValues {

@@ -50,7 +50,8 @@ void DomainPageRenderer::Request(const wxString& path, int page, int max_width, 
   keep_file_ = request.file;
   if (working_) return;
   working_ = true;
-  if (!TaskThread::Start(this, Run)) {
+  // A page for the screen is of no use once the program ends.
+  if (!TaskThread::Start(this, Run, TaskThread::AtExit::kAbandon)) {
     // No thread: nothing is shown, and the window stays as it was.
     working_ = false;
     has_request_ = false;

@@ -11,6 +11,7 @@
 #include <expat.h>
 
 #include "common/app_util.h"
+#include "common/file_util.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "domain/domain_update_link.h"
@@ -37,11 +38,6 @@ void XMLCALL OnStartElement(void* data, const XML_Char* name, const XML_Char** a
   }
 }
 
-bool HasDigit(const wxString& text) {
-  for (wxUniChar c : text)
-    if (c >= '0' && c <= '9') return true;
-  return false;
-}
 
 // A bare IPv6 address needs brackets before ":port".
 std::string ProxyHost(const char* address) {
@@ -79,7 +75,45 @@ bool SetProxyOptions(CURL* handle, const UpdateCheckJob& job) {
   record.kind = 1;
   record.address = job.proxy_address.c_str();
   record.port = job.proxy_port.c_str();
+  if (!job.proxy_user.empty()) {
+    record.user = job.proxy_user.c_str();
+    record.password = job.proxy_password.c_str();
+  }
   return ConfigureProxy(handle, &record);
+}
+
+bool UsesProxy(const UpdateCheckJob& job) { return !job.proxy_port.empty(); }
+
+// Why a transfer ended with `code`; `connect_status` is the proxy's answer
+// to the tunnel request (0 when there was none).
+int FailureOfTransfer(CURLcode code, long connect_status, const UpdateCheckJob& job, const UpdateReplyBuffer& reply) {
+  if (reply.too_long) return kUpdateTooLarge;
+  if (code == CURLE_OPERATION_TIMEDOUT) return kUpdateTimedOut;
+  if (connect_status == 407 || (connect_status == 401 && UsesProxy(job)))
+    return job.proxy_user.empty() ? kUpdateProxyNeedsLogin : kUpdateProxyRefusedLogin;
+  if (connect_status != 0 && (connect_status < 200 || connect_status > 299)) return kUpdateProxyRefused;
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY: return kUpdateProxyUnreachable;
+    case CURLE_COULDNT_CONNECT: return UsesProxy(job) ? kUpdateProxyUnreachable : kUpdateNoConnection;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+      return kUpdateInsecure;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return kUpdateNotUnderstood;
+    case CURLE_URL_MALFORMAT: return kUpdateFailed;
+    default: return kUpdateNoConnection;
+  }
+}
+
+// One run log line for a check that failed: the address, the transfer's
+// code and what went wrong in English.
+void LogFailure(const UpdateCheckJob& job, int code, const std::string& words) {
+  FileUtil::WriteLogLine("Update check [" + wxString::FromUTF8(job.url) + "] [" + wxString::Format("%d", code) +
+                         "] " + wxString::FromUTF8(words) + "\n");
 }
 
 }  // namespace
@@ -102,6 +136,8 @@ std::unique_ptr<UpdateCheckJob> PrepareUpdateCheck(std::shared_ptr<DomainUpdateL
     const ProxySettings proxy = config->GetProxy();
     job->proxy_address = proxy.address.utf8_string();
     job->proxy_port = proxy.port.utf8_string();
+    job->proxy_user = proxy.user.utf8_string();
+    job->proxy_password = proxy.password.utf8_string();
   }
   job->product_name = AppUtil::GetProductName();
   job->limits = CurrentUpdateLimits();
@@ -110,27 +146,74 @@ std::unique_ptr<UpdateCheckJob> PrepareUpdateCheck(std::shared_ptr<DomainUpdateL
 
 void RunUpdateCheck(void* argument) {
   std::unique_ptr<UpdateCheckJob> job(static_cast<UpdateCheckJob*>(argument));
-  wxString version = FetchUpdateVersion(*job);
-  // A version with no number in it tells nothing; report it as a failure
-  // rather than as "the latest version".
-  if (!HasDigit(version)) version.clear();
-  if (job->link) job->link->PostResult(version);
+  const UpdateCheckOutcome outcome = CheckForUpdate(*job);
+  if (job->link) job->link->PostResult(outcome);
 }
 
-wxString FetchUpdateVersion(const UpdateCheckJob& job) {
+UpdateCheckOutcome CheckForUpdate(const UpdateCheckJob& job) {
+  UpdateCheckOutcome outcome;
   CURL* handle = curl_easy_init();
-  if (handle == nullptr) return wxString();
+  if (handle == nullptr) {
+    LogFailure(job, 0, "no transfer could be made");
+    return outcome;
+  }
   UpdateReplyBuffer reply;
   reply.limit = job.limits.max_reply_bytes;
-  bool transferred = false;
-  if (SetTransferOptions(handle, job, reply) && SetProxyOptions(handle, job)) {
-    const CURLcode code = curl_easy_perform(handle);
-    if (code != CURLE_OK) std::printf("error num: %d\n", static_cast<int>(code));
-    transferred = code == CURLE_OK;
+  char error_text[CURL_ERROR_SIZE] = "";
+  CURLcode code = CURLE_OK;
+  if (curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text) != CURLE_OK ||
+      !SetTransferOptions(handle, job, reply)) {
+    outcome.failure = kUpdateFailed;
+    code = CURLE_FAILED_INIT;
+  } else if (!SetProxyOptions(handle, job)) {
+    outcome.failure = kUpdateProxyIncomplete;
+    code = CURLE_FAILED_INIT;
+    std::snprintf(error_text, sizeof error_text, "the proxy port is set but not its address");
+  } else {
+    code = curl_easy_perform(handle);
+    long connect_status = 0;
+    curl_easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &connect_status);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.http_status);
+    if (code != CURLE_OK) outcome.failure = FailureOfTransfer(code, connect_status, job, reply);
   }
   curl_easy_cleanup(handle);
-  if (!transferred || reply.bytes.empty()) return wxString();
-  return ParseUpdateReply(reply.bytes, job.product_name);
+  if (code != CURLE_OK) {
+    const std::string words = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+    LogFailure(job, static_cast<int>(code), reply.too_long ? "the reply is larger than " +
+                                                                  std::to_string(reply.limit) + " bytes"
+                                                            : words);
+    return outcome;
+  }
+
+  // An error page counts only if it names a version all the same.
+  const wxString version = reply.bytes.empty() ? wxString() : ParseUpdateReply(reply.bytes, job.product_name);
+  if (IsVersionText(version)) {
+    outcome.version = version;
+    outcome.failure = kUpdateFound;
+  } else if (outcome.http_status >= 400) {
+    outcome.failure = kUpdateServerError;
+    LogFailure(job, 0, "the server answered with HTTP status " + std::to_string(outcome.http_status));
+  } else {
+    outcome.failure = kUpdateNotUnderstood;
+    LogFailure(job, 0, version.empty() ? "the reply names no version of " + job.product_name.utf8_string()
+                                       : "the reply's version text is not a version number");
+  }
+  return outcome;
+}
+
+bool IsVersionText(const wxString& text) {
+  if (text.empty() || text.length() > kMaxVersionLength) return false;
+  bool after_digit = false;
+  for (wxUniChar c : text) {
+    if (c >= '0' && c <= '9') {
+      after_digit = true;
+    } else if (c == '.' && after_digit) {
+      after_digit = false;
+    } else {
+      return false;
+    }
+  }
+  return after_digit;
 }
 
 std::size_t WriteReply(char* data, std::size_t size, std::size_t count, void* target) {
@@ -154,8 +237,12 @@ bool ConfigureProxy(void* handle, const UpdateProxyRecord* record) {
   // The program's own proxy setting is not overridden by no_proxy.
   if (curl_easy_setopt(handle, CURLOPT_NOPROXY, "") != CURLE_OK) return false;
   if (record->user != nullptr && record->password != nullptr) {
-    const std::string credentials = std::string(record->user) + ":" + record->password;
-    if (curl_easy_setopt(handle, CURLOPT_PROXYUSERPWD, credentials.c_str()) != CURLE_OK) return false;
+    // Name and password apart, so that either may hold a colon; any method
+    // the proxy offers.
+    if (curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, record->user) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, record->password) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY)) != CURLE_OK)
+      return false;
   }
   if (record->kind == 1) {
     if (curl_easy_setopt(handle, CURLOPT_HTTPPROXYTUNNEL, 1L) != CURLE_OK) return false;

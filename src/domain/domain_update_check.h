@@ -42,14 +42,40 @@ struct UpdateProxyRecord {
 };
 
 // Everything a check needs, copied on the interface thread before the worker
-// starts, so the preferences dialog may change the settings meanwhile.
+// starts, so the preferences dialog may change the settings meanwhile.  The
+// proxy credentials live here in memory only, as in the settings object.
 struct UpdateCheckJob {
   std::shared_ptr<DomainUpdateLink> link;  // where the result goes
   std::string url;                         // "url:update", UTF-8
   std::string proxy_address;               // the user's proxy fields
   std::string proxy_port;
+  std::string proxy_user;
+  std::string proxy_password;
   wxString product_name;                   // the name looked up in the reply
   UpdateCheckLimits limits;
+};
+
+// How a check ended: the version was found, or why it was not.
+enum UpdateCheckFailure {
+  kUpdateFound = 0,
+  kUpdateFailed,             // no transfer could be made, or another fault
+  kUpdateNoConnection,       // the server could not be reached
+  kUpdateTimedOut,           // no (complete) answer within the time limit
+  kUpdateProxyUnreachable,   // the proxy could not be reached
+  kUpdateProxyIncomplete,    // a proxy port without a proxy address
+  kUpdateProxyRefused,       // the proxy refused to connect to the server
+  kUpdateProxyNeedsLogin,    // the proxy asks for a user name and password
+  kUpdateProxyRefusedLogin,  // the proxy did not accept the ones given
+  kUpdateInsecure,           // the server's certificate could not be verified
+  kUpdateServerError,        // the server answered with an HTTP error status
+  kUpdateTooLarge,           // the reply passed its size limit
+  kUpdateNotUnderstood       // no valid version of the product in the reply
+};
+
+struct UpdateCheckOutcome {
+  wxString version;  // the version found (digits and dots), else empty
+  int failure = kUpdateFailed;
+  long http_status = 0;  // the server's status (kUpdateServerError)
 };
 
 // The reply gathered by WriteReply; the transfer stops once it would pass
@@ -65,20 +91,26 @@ struct UpdateReplyBuffer {
 std::unique_ptr<UpdateCheckJob> PrepareUpdateCheck(std::shared_ptr<DomainUpdateLink> link);
 
 // Task body for a TaskThread: takes ownership of `job` (an UpdateCheckJob),
-// fetches and posts the version found (empty on any failure), frees the job.
+// checks and posts the outcome, frees the job.
 void RunUpdateCheck(void* job);
 
-// Steps of RunUpdateCheck without the posting: the version the server gives
-// for the job's product, or empty text when anything failed.
-wxString FetchUpdateVersion(const UpdateCheckJob& job);
+// Steps of RunUpdateCheck without the posting.  A failed check writes one
+// line with its cause to the run log.
+UpdateCheckOutcome CheckForUpdate(const UpdateCheckJob& job);
+
+// A version text worth showing: 1 to kMaxVersionLength digits and dots, in
+// numbers separated by single dots ("2.1.9").
+constexpr std::size_t kMaxVersionLength = 32;
+bool IsVersionText(const wxString& text);
 
 // libcurl's write function; `target` is an UpdateReplyBuffer.  Returns the
 // bytes taken; 0 (which aborts the transfer) for a null target or a reply
 // that grew past its limit.
 std::size_t WriteReply(char* data, std::size_t size, std::size_t count, void* target);
 
-// Sets the proxy of `handle` ("address:port", tunnelled, HTTP).  False, and
-// nothing set, when the record, its address or its port is missing or empty.
+// Sets the proxy of `handle` ("address:port", tunnelled, HTTP) and, when
+// the record has a user name, the credentials for it.  False when the
+// record, its address or its port is missing or empty.
 bool ConfigureProxy(void* handle, const UpdateProxyRecord* record);
 
 // The version of the first product entry whose name equals `product_name`

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 class wxEvtHandler;
+struct UpdateCheckOutcome;
 
 class DomainUpdateLink {
  public:
@@ -16,9 +17,11 @@ class DomainUpdateLink {
   DomainUpdateLink(const DomainUpdateLink&) = delete;
   DomainUpdateLink& operator=(const DomainUpdateLink&) = delete;
 
-  // Any thread: queues EVT_UPDATE_RESULT (id 0, string = `version`) to the
-  // target, unless the link was cut.  Returns whether it was queued.
-  bool PostResult(const wxString& version);
+  // Any thread: queues EVT_UPDATE_RESULT to the target (id 0, string = the
+  // version found or empty, int = the UpdateCheckFailure, extra long = the
+  // server's HTTP status), unless the link was cut.  Returns whether it
+  // was queued.
+  bool PostResult(const UpdateCheckOutcome& outcome);
   // Interface thread, before the target is destroyed.
   void Cut();
 

@@ -1,34 +1,12 @@
 #include "domain/page_range.h"
 
-#include <regex.h>
-
 #include <cstdlib>
 
 #include <wx/tokenzr.h>
 
+#include "domain/service/domain_page_list.h"
+
 namespace {
-
-const char kPageRangePattern[] =
-    "^[1-9][0-9]*(-[1-9][0-9]*)*(,?[1-9][0-9]*)*(,?[1-9][0-9]*-[1-9][0-9]*)*(,?[1-9][0-9]*)*";
-
-// POSIX regexec gives the leftmost-longest overall match the form relies on.
-class PageRangeRegex {
- public:
-  PageRangeRegex() { ok_ = regcomp(&regex_, kPageRangePattern, REG_EXTENDED) == 0; }
-  ~PageRangeRegex() {
-    if (ok_) regfree(&regex_);
-  }
-  // Length of the match at the start of `text`, or 0.
-  size_t MatchLength(const char* text) const {
-    regmatch_t match;
-    if (!ok_ || regexec(&regex_, text, 1, &match, 0) != 0) return 0;
-    return static_cast<size_t>(match.rm_eo);
-  }
-
- private:
-  regex_t regex_;
-  bool ok_ = false;
-};
 
 // Integer reading of a piece as the runtime's atoi does: missing -> 0.
 long ReadNumber(const wxString& piece) { return std::atol(piece.utf8_str().data()); }
@@ -53,11 +31,19 @@ bool CheckRangePiece(const wxString& piece, int page_count) {
 
 }  // namespace
 
-wxString NormalizePageRange(wxString& text) {
-  text.Trim(false);
-  static const PageRangeRegex regex;
-  const std::string utf8 = text.utf8_string();
-  return wxString::FromUTF8(utf8.substr(0, regex.MatchLength(utf8.c_str())));
+wxString ReadTypedPageRange(const wxString& typed) {
+  // The conversion reads blanks around the numbers as nothing; what it
+  // cannot read as a whole is no page selection.
+  const std::string utf8 = typed.utf8_string();
+  if (!DomainPageList::IsWellFormed(utf8.c_str())) return wxString();
+  wxString stored;
+  for (wxUniChar c : typed) {
+    if (c == ' ' || c == '\t') continue;
+    // A page number never starts with 0 in a stored selection.
+    if (c == '0' && (stored.empty() || stored.Last() == ',' || stored.Last() == '-')) return wxString();
+    stored += c;
+  }
+  return stored;
 }
 
 bool CheckPageRange(const wxString& text, int page_count) {
@@ -72,4 +58,10 @@ bool CheckPageRange(const wxString& text, int page_count) {
     }
   }
   return true;
+}
+
+std::vector<int> ListPages(const wxString& text, int page_count) {
+  std::vector<int> pages;
+  DomainPageList::Parse(text.utf8_string().c_str(), page_count, &pages);
+  return pages;
 }

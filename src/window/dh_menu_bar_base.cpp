@@ -5,11 +5,10 @@
 
 #include "common/file_util.h"
 #include "common/language_util.h"
-#include "common/platform_util.h"
-#include "common/string_util.h"
 #include "domain/domain_events.h"
 #include "domain/domain_option.h"
 #include "window/cjx_progress_dialog.h"
+#include "window/report_util.h"
 
 DhMenuBarBase::DhMenuBarBase() : language_(LanguageUtil::kEnglish) {
   auto* dialog = new CjxProgressDialog;
@@ -54,7 +53,7 @@ void DhMenuBarBase::OnAddFolder(wxCommandEvent&) { Send(NOTIFY_ADD_FOLDER); }
 void DhMenuBarBase::OnOpenLogFolder(wxCommandEvent&) {
   // Asking for today's log file makes its folder when it is missing.
   const wxString log_file = FileUtil::GetLogFile();
-  StringUtil::ExploreFolder(log_file.BeforeLast('/'));
+  ReportUtil::OpenFolder(log_file.BeforeLast('/'));
 }
 
 void DhMenuBarBase::OnExitCommand(wxCommandEvent&) {
@@ -80,12 +79,16 @@ void DhMenuBarBase::OnPreference(wxCommandEvent&) { Send(NOTIFY_PREFERENCES); }
 void DhMenuBarBase::OpenPage(const wxString& key) {
   const wxString url = DomainOption::GetUrl(key);
   // Without an address there is nothing worth starting a browser for.
-  if (!url.empty()) PlatformUtil::OpenUrl(url);
+  if (!url.empty()) ReportUtil::OpenAddress(url);
 }
 
 void DhMenuBarBase::OnHelp(wxCommandEvent&) { OpenPage("url:help"); }
 
 void DhMenuBarBase::OnSupport(wxCommandEvent&) { OpenPage("url:support"); }
+
+void DhMenuBarBase::RelabelUpdateDialog() {
+  if (CjxProgressDialog* dialog = update_dialog_.get()) dialog->Relabel();
+}
 
 void DhMenuBarBase::OnCheckUpdate(wxCommandEvent&) {
   CjxProgressDialog* dialog = update_dialog_.get();

@@ -66,6 +66,8 @@ class DhMenuBarBase : public CjxObserver, public CjxSubject {
   int GetLanguage() const { return language_; }
   void SetLanguage(int code) { language_ = code; }
   CjxProgressDialog* GetUpdateDialog() const { return update_dialog_.get(); }
+  // The update dialog in the current language (it may be open meanwhile).
+  void RelabelUpdateDialog();
 
  private:
   // Opens the URL table's address under `key` in the browser.

@@ -1,6 +1,8 @@
 #include "window/main_app.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -9,18 +11,68 @@
 
 #include "common/app_util.h"
 #include "common/platform_util.h"
+#include "common/product_version.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "window/base/face_config.h"
 #include "window/base/message_util.h"
 #include "window/main_frame.h"
 
-wxIMPLEMENT_APP(MainApp);
+// Our own entry, so that --help and --version work without a display.
+wxIMPLEMENT_WX_THEME_SUPPORT
+wxIMPLEMENT_APP_NO_MAIN(MainApp);
+
+int main(int argc, char** argv) {
+  const int answered = MainApp::AnswerInformationOption(argc, argv);
+  if (answered != MainApp::kOpenWindow) return answered;
+  return wxEntry(argc, argv);
+}
+
+namespace {
+
+const char kUsage[] =
+    "Usage: tarnly [--] [FILE.pdf...]\n"
+    "       tarnly --help | --version\n"
+    "Opens the main window of " TARNLY_PRODUCT_NAME " with the PDF files named\n"
+    "here in its list.\n"
+    "\n"
+    "Options:\n"
+    "  --help     this text\n"
+    "  --version  the product name and version\n"
+    "  --         ends the options: every later argument is a FILE\n"
+    "The toolkit's own options, such as --display=DISPLAY, are taken too.\n";
+
+const char kVersionText[] = TARNLY_PRODUCT_NAME " " TARNLY_VERSION "\n";
+
+// Whether `option` is among the arguments before "--", where the options end.
+bool HasOption(int argc, char** argv, const char* option) {
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], option) == 0) return true;
+  }
+  return false;
+}
+
+// 0, or 1 with a message when standard output took not all of it.
+int PrintAndCheck(const char* text) {
+  if (std::fputs(text, stdout) != EOF && std::fflush(stdout) != EOF) return 0;
+  std::fprintf(stderr, "tarnly: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
+
+int MainApp::AnswerInformationOption(int argc, char** argv) {
+  if (HasOption(argc, argv, "--help")) return PrintAndCheck(kUsage);
+  if (HasOption(argc, argv, "--version")) return PrintAndCheck(kVersionText);
+  return kOpenWindow;
+}
 
 bool MainApp::OnInit() {
   // Before any file name is read: names that are not UTF-8 stay usable.
   PlatformUtil::KeepFileNameBytes();
   PlatformUtil::KeepNumbersInCFormat();
+  // The name desktop notifications carry.
+  SetAppName(AppUtil::GetProductName());
   TheConfig() = new DomainConfig(AppUtil::GetSettingsFile());
 
   DomainOption option;
@@ -72,8 +124,16 @@ MainFrame* MainApp::CreateMainFrameByName() {
 
 wxArrayString MainApp::FilesToOpen() const {
   wxArrayString files;
-  // The toolkit took its own options (--display and the like) already.
-  for (int i = 1; i < argc; ++i) files.Add(argv[i]);
+  // The toolkit took its own options (--display and the like) already;
+  // the first "--" ends the options, so later names may start with "-".
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!options_ended && argv[i] == "--") {
+      options_ended = true;
+      continue;
+    }
+    files.Add(argv[i]);
+  }
   return files;
 }
 

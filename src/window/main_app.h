@@ -14,6 +14,11 @@ class MainApp : public wxApp {
 
   MainFrame* GetMainFrame() const { return main_frame_; }
 
+  // Answers --help and --version before the toolkit starts, so they need no
+  // display: the exit status, or kOpenWindow when the window is to open.
+  static int AnswerInformationOption(int argc, char** argv);
+  static constexpr int kOpenWindow = -1;
+
   // Name under which the product frame registers itself.
   static const char* FrameClassName() { return "MainFrameRAZ2ODAVO"; }
   static constexpr int kMainFrameId = 2000;

@@ -16,6 +16,7 @@
 #include "domain/domain_config.h"
 #include "domain/domain_events.h"
 #include "window/base/gtk/window_shape.h"
+#include "window/base/gtk/window_vanish.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrame, wxFrame);
 
@@ -68,18 +69,18 @@ bool MainFrame::StopWorkBeforeClosing() { return true; }
 
 void MainFrame::OnClose(wxCloseEvent&) {
   closing_ = true;
-  if (!StopWorkBeforeClosing()) {
-    // The window goes away now; the process ends when the work has
-    // stopped in order (no half-written image is left behind).
-    Hide();
-    return;
-  }
-  EndProcess();
+  // Off the screen at once, whatever is left to do.
+  WindowVanish::HideAllNow();
+  // Otherwise the process ends when the work has stopped in order (no
+  // half-written image is left behind).
+  if (StopWorkBeforeClosing()) EndProcess();
 }
 
 void MainFrame::EndProcess() {
   DeleteTheConfig();
-  TaskThread::WaitForAll(kWorkerExitWaitMs);
+  // Workers that write nothing (a page for the preview, the update check
+  // waiting on its server) are left where they are.
+  TaskThread::WaitForTasksToFinishAtExit(kWorkerExitWaitMs);
   std::fflush(stdout);
   std::fflush(stderr);
   // Nothing else to save; the toolkit's own shutdown is skipped, as is

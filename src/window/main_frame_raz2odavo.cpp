@@ -9,10 +9,10 @@
 
 #include "common/app_util.h"
 #include "common/image_util.h"
-#include "common/string_util.h"
 #include "domain/domain_convert_pdf.h"
 #include "domain/domain_convert_raz2odavo.h"
 #include "domain/domain_option_values.h"
+#include "domain/domain_run_summary.h"
 #include "domain/file_cell_info.h"
 #include "domain/file_row_info.h"
 #include "domain/page_range.h"
@@ -26,6 +26,8 @@
 #include "window/output_window.h"
 #include "window/preference_dialog.h"
 #include "window/preview_window.h"
+#include "window/report_util.h"
+#include "window/run_end_notice.h"
 #include "window/select_window.h"
 #include "window/zq_page_range_window.h"
 #include "window/zq_menu_bar.h"
@@ -33,10 +35,14 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameRAZ2ODAVO, MainFrame);
 
+MainFrameRAZ2ODAVO::MainFrameRAZ2ODAVO() : run_end_notice_(std::make_unique<RunEndNotice>(this)) {}
+
+MainFrameRAZ2ODAVO::~MainFrameRAZ2ODAVO() = default;
+
 namespace {
 
 const char kScreenPicture[] = "image/screen1.png";
-const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF"};
+const char* const kOutputTypes[] = {"JPG", "TIF", "PNG", "BMP", "GIF", "WEBP"};
 
 struct ColumnSpec {
   int width;
@@ -88,6 +94,9 @@ bool MainFrameRAZ2ODAVO::Create(wxWindowID id, const wxString& title) {
   PrepareGuideIcons();
   select_window_->Bind(wxEVT_PAINT, &MainFrameRAZ2ODAVO::DrawGuide, this);
   SetUpShortcuts();
+  // Once the window is there: a settings file that could not be read or
+  // cannot be saved is told about.
+  CallAfter([] { ReportUtil::TellSettingsProblems(); });
   return true;
 }
 
@@ -159,6 +168,7 @@ bool MainFrameRAZ2ODAVO::CreatePreviewPanes() {
                                   range_rect.GetSize())) {
     return false;
   }
+  page_range_window_->SetRowTextIndices(DomainConvertPDF::kColumnSelectedPage, DomainConvertPDF::kColumnTotalPages);
   page_range_window_->EnableControls(false);
   return true;
 }
@@ -167,6 +177,8 @@ void MainFrameRAZ2ODAVO::CreateFileListColumns() {
   for (const ColumnSpec& column : kColumns) select_window_->AddColumn(wxString(), column.width, column.kind, column.hidden);
   SetColumnLabels(_("Output Type"));
   for (const char* type : kOutputTypes) select_window_->AddChoice(type);
+  // Two files of one name from different folders are told apart by it.
+  select_window_->SetToolTipColumn(DomainConvertPDF::kColumnFileName, DomainConvertPDF::kColumnSourcePath);
 }
 
 void MainFrameRAZ2ODAVO::ConnectObservers() {
@@ -239,6 +251,8 @@ void MainFrameRAZ2ODAVO::SetColumnLabels(const wxString& output_type) {
                              _("Source Path"),   _("Source Dir"),  _("Output Name")};
   for (int column = 0; column < static_cast<int>(WXSIZEOF(titles)); ++column)
     select_window_->SetColumnTitle(column, titles[column]);
+  // A damaged file's page count fits too.
+  select_window_->SetColumnSample(DomainConvertPDF::kColumnTotalPages, DamagedPageCountText(999));
 }
 
 void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {
@@ -253,7 +267,21 @@ void MainFrameRAZ2ODAVO::OnLanguageChanged(wxCommandEvent& event) {
   PrepareGuideIcons();
   SetColumnLabels(_("Output Type"));
   select_window_->RelabelStatusCells();
+  RelabelDamagedPageCounts();
   select_window_->Refresh(false);
+}
+
+wxString MainFrameRAZ2ODAVO::DamagedPageCountText(int pages) {
+  return wxString::Format(_("%d (damaged)"), pages);
+}
+
+void MainFrameRAZ2ODAVO::RelabelDamagedPageCounts() {
+  for (int row = 0; row < select_window_->GetRowCount(); ++row) {
+    const wxString text = select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages);
+    const int pages = LeadingNumber(text);
+    if (text != wxString::Format("%d", pages))
+      select_window_->SetCellValue(row, DomainConvertPDF::kColumnTotalPages, DamagedPageCountText(pages));
+  }
 }
 
 void MainFrameRAZ2ODAVO::PrepareGuideIcons() {
@@ -304,8 +332,11 @@ std::vector<MainFrameRAZ2ODAVO::GuideItem> MainFrameRAZ2ODAVO::LayOutGuide() con
 }
 
 void MainFrameRAZ2ODAVO::DrawGuide(wxPaintEvent&) {
-  wxBufferedPaintDC dc(select_window_);
+  // The toolkit buffers the paint itself and limits it to what changed:
+  // while the list shows, every repainted cell paints the pane under it too.
+  wxAutoBufferedPaintDC dc(select_window_);
   if (const wxBitmap* background = select_window_->GetBackground()) dc.DrawBitmap(*background, 0, 0, false);
+  if (select_window_->GetGrid()->IsShown()) return;
   dc.SetTextForeground(FaceStyle::Colour("/face/selectwidow/guide/text-colour"));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   for (const GuideItem& item : LayOutGuide()) {
@@ -330,6 +361,9 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
     case NOTIFY_CELL_CHANGING:
       CheckSelectedPageEdit(*static_cast<FileCellInfo*>(payload));
       break;
+    case NOTIFY_PROBLEM_REPORT:
+      ReportProblem(*static_cast<wxString*>(payload));
+      break;
     case NOTIFY_PREFERENCES:
       ShowPreferences();
       break;
@@ -342,15 +376,28 @@ void MainFrameRAZ2ODAVO::Update(CjxSubject* subject, void* payload) {
     case NOTIFY_RANGE_TEXT:
       ApplyRangeText(*static_cast<wxString*>(payload));
       break;
+    case NOTIFY_CONVERT_STARTING:
+      NoteRunStart();
+      break;
     case NOTIFY_CONVERT_ENDED:
-    case NOTIFY_LOAD_FINISHED:
-      // A close asked during the work ends the program now that it is over
+      NoteRunEnd(static_cast<const DomainRunSummary*>(payload));
+      // A close asked during a run ends the program now that it is over
       // (after the list has handled the same notification).
       if (IsClosing()) CallAfter([this] { Close(true); });
       break;
     default:
       break;
   }
+}
+
+void MainFrameRAZ2ODAVO::NoteRunStart() {
+  const bool beside_sources = DomainOptionValues::GetInt(OPTION_SAVE_IN_SOURCE_DIR) != 0;
+  run_end_notice_->RunStarted(beside_sources ? wxString() : DomainOptionValues::Get(OPTION_OUTPUT_DIR));
+}
+
+void MainFrameRAZ2ODAVO::NoteRunEnd(const DomainRunSummary* summary) {
+  // A user who closed the window during the run needs no news of it.
+  if (summary != nullptr) run_end_notice_->RunEnded(*summary, IsActive() || IsClosing());
 }
 
 void MainFrameRAZ2ODAVO::ShowPreferences() { PreferenceDialog::ShowPreferences(); }
@@ -361,22 +408,29 @@ void MainFrameRAZ2ODAVO::OpenSourceFolder() {
     MessageUtil::Inform(_("No item selected!"));
     return;
   }
-  StringUtil::ExploreFolder(select_window_->GetCellValue(rows.front(), DomainConvertPDF::kColumnSourceDir));
+  ReportUtil::OpenFolder(select_window_->GetCellValue(rows.front(), DomainConvertPDF::kColumnSourceDir));
 }
 
 void MainFrameRAZ2ODAVO::CheckSelectedPageEdit(FileCellInfo& change) {
   if (change.GetColumn() != DomainConvertPDF::kColumnSelectedPage) return;
-  wxString text = change.GetText();
-  const wxString normalised = NormalizePageRange(text);
-  const int total = LeadingNumber(change.GetRowTexts().GetCount() > DomainConvertPDF::kColumnTotalPages
-                                      ? change.GetRowTexts()[DomainConvertPDF::kColumnTotalPages]
-                                      : wxString());
-  if (!normalised.empty() && CheckPageRange(normalised, total)) {
-    change.SetText(normalised);
-    return;
-  }
-  MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10"));
-  change.SetAllow(false);
+  const wxString pages = ReadRangeForRow(change.GetText(), change.GetRowTexts());
+  if (pages.empty())
+    change.SetAllow(false);
+  else
+    change.SetText(pages);
+}
+
+wxString MainFrameRAZ2ODAVO::ReadRangeForRow(const wxString& typed, const wxArrayString& row_texts) {
+  auto text_at = [&row_texts](size_t column) {
+    return column < row_texts.GetCount() ? row_texts[column] : wxString();
+  };
+  const int total = LeadingNumber(text_at(DomainConvertPDF::kColumnTotalPages));
+  const wxString pages = ReadTypedPageRange(typed);
+  if (!pages.empty() && CheckPageRange(pages, total)) return pages;
+  MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\n" +
+                      text_at(DomainConvertPDF::kColumnFileName) + "\n" +
+                      wxString::Format(_("Total pages: %d"), total));
+  return wxString();
 }
 
 std::vector<int> MainFrameRAZ2ODAVO::SelectedRowsForRange() {
@@ -387,8 +441,8 @@ std::vector<int> MainFrameRAZ2ODAVO::SelectedRowsForRange() {
 
 void MainFrameRAZ2ODAVO::ApplyAllPages() {
   for (int row : SelectedRowsForRange()) {
-    select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage,
-                                 "1-" + select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
+    const int pages = LeadingNumber(select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
+    select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, wxString::Format("1-%d", pages));
   }
 }
 
@@ -401,36 +455,37 @@ void MainFrameRAZ2ODAVO::ApplyCurrentPage(int page) {
 }
 
 void MainFrameRAZ2ODAVO::ApplyRangeText(const wxString& text) {
+  // One message per refused row, naming its file; the others still change.
   for (int row : SelectedRowsForRange()) {
-    const int total = LeadingNumber(select_window_->GetCellValue(row, DomainConvertPDF::kColumnTotalPages));
-    wxString typed = text;
-    const wxString normalised = NormalizePageRange(typed);
-    if (!normalised.empty() && CheckPageRange(normalised, total)) {
-      select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, normalised);
-      continue;
-    }
-    // One message per refused row, naming its file; the others still change.
-    MessageUtil::Inform(_("Invalid format or out of range!\nfor example: 1,3,4,5-10") + "\n" +
-                        select_window_->GetCellValue(row, DomainConvertPDF::kColumnFileName));
+    const wxString pages = ReadRangeForRow(text, select_window_->GetRowTexts(row));
+    if (!pages.empty()) select_window_->SetCellValue(row, DomainConvertPDF::kColumnSelectedPage, pages);
   }
 }
 
 void MainFrameRAZ2ODAVO::OnFileLoaded(FileRowInfo& row) {
-  const int state = row.GetState();
+  // A file with a problem stays out of the list; the list names it, with
+  // its reason, in the one message that ends the load.  A protected file
+  // is in if its password is given.
   row.SetAdd(false);
-  if (state == FileRowInfo::kNeedsPassword) {
-    AskForPassword(row);
+  if (row.GetState() == FileRowInfo::kDamagedPageTree) {
+    // What it holds can still be converted; the count tells why it may be
+    // fewer pages than the document should have.
+    wxArrayString& texts = row.GetTexts();
+    if (texts.GetCount() > DomainConvertPDF::kColumnTotalPages) {
+      texts[DomainConvertPDF::kColumnTotalPages] =
+          DamagedPageCountText(LeadingNumber(texts[DomainConvertPDF::kColumnTotalPages]));
+    }
+    row.SetAdd(true);
     return;
   }
-  // Only files that cannot be opened are worth a word; an empty file is
-  // left out quietly.
-  if (state == 2 || state == 3) MessageUtil::Inform(_("Fail to open file\n") + row.GetPath());
+  if (row.GetState() == FileRowInfo::kNeedsPassword && !IsClosing()) AskForPassword(row);
 }
 
 void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
   auto* driver = dynamic_cast<DomainConvertPDF*>(select_window_->GetDriver());
   const wxString name = wxFileName(row.GetPath()).GetFullName();
   const wxString question = wxString::Format(_("\"%s\" is protected by a password.\nPassword:"), name);
+  row.SetProblem(FileRowInfo::kNoPassword);
   for (int attempt = 1; driver != nullptr && attempt <= kPasswordAttempts; ++attempt) {
     const wxString message =
         attempt == 1 ? question
@@ -438,22 +493,36 @@ void MainFrameRAZ2ODAVO::AskForPassword(FileRowInfo& row) {
                            "\n" + question;
     wxPasswordEntryDialog dialog(this, message, AppUtil::GetProductName());
     StockButtonLabels::Translate(&dialog);
-    if (dialog.ShowModal() != wxID_OK) break;
+    if (dialog.ShowModal() != wxID_OK) return;
     const int pages = driver->CheckPassword(row.GetPath(), dialog.GetValue());
     if (pages > 0) {
       DomainConvertPDF::AcceptPassword(row, pages, dialog.GetValue());
       return;
     }
+    row.SetProblem(FileRowInfo::kWrongPassword);
     // A file that will not open at all is not a question of the password.
-    if (pages != -PDF_ERR_PASSWORD) break;
+    if (pages != -PDF_ERR_PASSWORD) {
+      row.SetProblem(pages == -PDF_ERR_NOT_PDF    ? FileRowInfo::kNotPdf
+                     : pages == -PDF_ERR_DAMAGED  ? FileRowInfo::kDamaged
+                     : pages == -PDF_ERR_NO_FILE  ? FileRowInfo::kCannotRead
+                                                  : FileRowInfo::kInternalFailure);
+      return;
+    }
   }
-  MessageUtil::Inform(_("Fail to open file\n") + row.GetPath());
+}
+
+void MainFrameRAZ2ODAVO::ReportProblem(const wxString& text) {
+  // Not while the window closes: it would hold the closing up.
+  if (!IsClosing()) MessageUtil::Inform(text);
 }
 
 bool MainFrameRAZ2ODAVO::StopWorkBeforeClosing() {
-  // A page still being drawn for the preview is not worth waiting for.
+  // A page still being drawn for the preview, and files still being read
+  // into the list, are not worth waiting for.
   preview_window_->StopRendering();
-  if (!select_window_->IsBusy()) return true;
-  select_window_->StopConversion();
+  if (!select_window_->IsConverting()) return true;
+  // Whole pages, at once; an opening under way for the preview or the list
+  // ends too.
+  select_window_->AbortWork();
   return false;
 }

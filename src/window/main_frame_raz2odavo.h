@@ -9,18 +9,22 @@
 #ifndef TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
 #define TARNLY_WINDOW_MAIN_FRAME_RAZ2ODAVO_H
 
+#include <memory>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
 #include "window/main_frame.h"
 
+struct DomainRunSummary;
 class FileCellInfo;
 class FileRowInfo;
 class OutputWindow;
 class PreviewWindow;
+class RunEndNotice;
 class SelectWindow;
 class TitleWindow;
 class ZqPageRangeWindow;
@@ -51,7 +55,8 @@ class MainFrameRAZ2ODAVO : public MainFrame {
     kHelpMenuKey
   };
 
-  MainFrameRAZ2ODAVO() = default;
+  MainFrameRAZ2ODAVO();
+  ~MainFrameRAZ2ODAVO() override;
 
   bool Create(wxWindowID id, const wxString& title) override;
   void OnLanguageChanged(wxCommandEvent& event) override;
@@ -79,8 +84,12 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   // add-file icon.
   virtual void PrepareGuideIcons();
   // Decides about a file whose loading found a problem: it stays out of
-  // the list, with a message when it could not be opened.
+  // the list, with a message when it could not be opened; a file with a
+  // damaged page tree joins it, its page count saying so.
   virtual void OnFileLoaded(FileRowInfo& row);
+  // The "Total Pages" text of a file whose page tree is damaged, in the
+  // current language: "3 (damaged)".
+  static wxString DamagedPageCountText(int pages);
   // How often a protected file's password may be typed.
   static constexpr int kPasswordAttempts = 3;
 
@@ -112,14 +121,24 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   void OnShortcut(wxCommandEvent& event);
   void OpenSourceFolder();
   void CheckSelectedPageEdit(FileCellInfo& change);
+  // The pages a typed range gives the row of `row_texts`, or empty after a
+  // message that refuses it, naming the file and its page count.
+  wxString ReadRangeForRow(const wxString& typed, const wxArrayString& row_texts);
   // Asks for a protected file's password; the row joins the list with it
   // when one of the tries opens the file.
+  // Asks up to three times; a file left out gets the reason as its problem.
   void AskForPassword(FileRowInfo& row);
+  void ReportProblem(const wxString& text);
   // The page range pane's choices applied to the selected rows.
   std::vector<int> SelectedRowsForRange();
   void ApplyAllPages();
   void ApplyCurrentPage(int page);
   void ApplyRangeText(const wxString& text);
+  // The damaged files' page counts in the current language.
+  void RelabelDamagedPageCounts();
+  // The desktop notification at the end of a long run.
+  void NoteRunStart();
+  void NoteRunEnd(const DomainRunSummary* summary);
 
   ZqPieceWindow* background_pane_ = nullptr;
   TitleWindow* title_window_ = nullptr;
@@ -131,6 +150,7 @@ class MainFrameRAZ2ODAVO : public MainFrame {
   ZqMenuBar* menu_bar_ = nullptr;
   wxBitmap start_icon_;
   wxBitmap add_file_icon_;
+  std::unique_ptr<RunEndNotice> run_end_notice_;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(MainFrameRAZ2ODAVO);
 };

@@ -8,13 +8,13 @@
 
 #include "common/file_util.h"
 #include "common/image_util.h"
-#include "common/string_util.h"
 #include "domain/domain_option_values.h"
 #include "window/base/dh_radio_button.h"
 #include "window/base/dh_word_button.h"
 #include "window/base/face_config.h"
 #include "window/base/face_style.h"
 #include "window/base/message_util.h"
+#include "window/report_util.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(OutputWindow, ZqPieceWindow);
 
@@ -227,7 +227,7 @@ void OutputWindow::OnOpen(wxCommandEvent&) {
   }
   const wxString folder = folder_field_->GetValue();
   if (!folder.empty() && FileUtil::PathExists(folder)) {
-    StringUtil::ExploreFolder(folder);
+    ReportUtil::OpenFolder(folder);
     return;
   }
   MessageUtil::Note(_("Output directory doesn't exist."));

@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "window/report_util.h"
 #include "window/setting_output.h"
 #include "window/setting_proxy.h"
 
@@ -48,10 +49,24 @@ bool PreferenceDialog::AddPage(wxWindow* page, const wxString& title, bool selec
   return notebook_->AddPage(page, title, select);
 }
 
+void PreferenceDialog::FitToPages() {
+  wxWindow* panel = notebook_->GetParent();
+  panel->InvalidateBestSize();
+  notebook_->InvalidateBestSize();
+  const wxSize needed = ClientToWindowSize(panel->GetSizer()->GetMinSize());
+  wxSize size = GetSize();
+  size.IncTo(needed);
+  SetSize(size);
+  panel->Layout();
+}
+
 void PreferenceDialog::OnSave(wxCommandEvent&) {
   int refuse = 0;
   Send(NOTIFY_PREFS_APPLY, &refuse);
-  if (refuse == 0) EndModal(0);
+  if (refuse != 0) return;
+  // Settings that could not be written are worth a word (once).
+  ReportUtil::TellSettingsProblems();
+  EndModal(0);
 }
 
 void PreferenceDialog::OnReset(wxCommandEvent&) { Send(NOTIFY_PREFS_RESET, nullptr); }
@@ -70,5 +85,6 @@ void PreferenceDialog::ShowPreferences() {
   dialog.Attach(page);
   dialog.AddPage(page, _("Proxy Setting"), false);
   dialog.AddPage(output, _("Output"), false);
+  dialog.FitToPages();
   dialog.ShowModal();
 }

@@ -25,6 +25,8 @@ class PreferenceDialog : public wxDialog, public CjxObserver, public CjxSubject 
   // Nothing notifies the dialog.
   void Update(CjxSubject* subject, void* payload) override;
 
+  // Grows the dialog (never shrinks it) so that every page added fits.
+  void FitToPages();
   // Adds `page` (a child of the page container) with no image.
   bool AddPage(wxWindow* page, const wxString& title, bool select);
   wxNotebook* GetPageContainer() const { return notebook_; }

@@ -166,6 +166,12 @@ void PreviewWindow::ShowRow(const FileCellInfo& clicked) {
   current_row_ = clicked.GetRow();
   row_texts_ = clicked.GetRowTexts();
   ++file_serial_;
+  // Until the new file's page arrives the area stays empty: a picture of
+  // the file shown before must not stand under this file's page count.
+  if (page_picture_) {
+    page_picture_.reset();
+    Refresh(false);
+  }
   page_count_ = page_count_index_ < row_texts_.GetCount() ? wxAtoi(row_texts_[page_count_index_]) : 0;
   SetPageCountText(wxString::Format("/%d", page_count_));
   ShowPage(1);
@@ -180,6 +186,7 @@ void PreviewWindow::ClearRow() {
   // is let go.
   ++request_serial_;
   renderer_->Forget();
+  shown_page_ = 1;
   page_field_->ChangeValue("1");
   SetPageCountText(kNoPageCount);
   EnableControls(false);
@@ -188,14 +195,19 @@ void PreviewWindow::ClearRow() {
 
 void PreviewWindow::ShowPage(int page) {
   if (row_texts_.IsEmpty()) return;
-  Send(NOTIFY_PREVIEW_PAGE, &page);
   // The field follows at once, so quick clicks count on from the last page
   // asked for, not from the last one painted.
-  page_field_->ChangeValue(wxString::Format("%d", page));
+  AnnouncePage(page);
   const wxString path = path_index_ < row_texts_.GetCount() ? row_texts_[path_index_] : wxString();
   const bool has_password = password_index_ >= 0 && static_cast<size_t>(password_index_) < row_texts_.GetCount();
   renderer_->Request(path, page, preview_area_.width, preview_area_.height, ++request_serial_,
                      has_password ? row_texts_[password_index_] : wxString());
+}
+
+void PreviewWindow::AnnouncePage(int page) {
+  shown_page_ = page;
+  Send(NOTIFY_PREVIEW_PAGE, &page);
+  page_field_->ChangeValue(wxString::Format("%d", page));
 }
 
 void PreviewWindow::StopRendering() {
@@ -208,17 +220,15 @@ void PreviewWindow::OnPageRendered(wxThreadEvent& event) {
   // Answers to earlier requests are dropped; the renderer usually has.
   if (!page || page->GetSerial() != request_serial_) return;
   if (!page->HasPixels()) {
-    // A page that cannot be rendered keeps the picture of its own file, but
-    // a picture of another file must not stand for it.
-    if (page_picture_ && picture_file_serial_ != file_serial_) {
-      page_picture_.reset();
-      Refresh(false);
-    }
+    // A page that cannot be rendered keeps the picture of its own file, and
+    // the field and the current page go back to the page it shows.
+    if (page_picture_ && picture_file_serial_ == file_serial_) AnnouncePage(picture_page_);
     return;
   }
   const wxImage image(page->GetWidth(), page->GetHeight(), page->TakePixels(), false);
   page_picture_ = std::make_unique<wxBitmap>(image);
   picture_page_ = page->GetPage();
+  picture_path_ = path_index_ < row_texts_.GetCount() ? row_texts_[path_index_] : wxString();
   picture_file_serial_ = file_serial_;
   Refresh(false);
   // On screen now rather than at the next frame.
@@ -251,30 +261,28 @@ void PreviewWindow::OnPaint(wxPaintEvent&) {
   painted_page_ = GetPicturePage();
 }
 
-int PreviewWindow::FieldNumber() const { return wxAtoi(page_field_->GetValue()); }
-
 void PreviewWindow::OnFirstPage(wxCommandEvent&) { ShowPage(1); }
 
 void PreviewWindow::OnLastPage(wxCommandEvent&) { ShowPage(page_count_); }
 
+// The buttons count from the page shown, whatever was typed in the field
+// and never confirmed.
 void PreviewWindow::OnPreviousPage(wxCommandEvent&) {
-  const int shown = FieldNumber();
-  if (shown == 1 || shown - 1 < 0 || shown - 1 > page_count_) return;
-  ShowPage(shown - 1);
+  if (shown_page_ <= 1 || shown_page_ - 1 > page_count_) return;
+  ShowPage(shown_page_ - 1);
 }
 
 void PreviewWindow::OnNextPage(wxCommandEvent&) {
-  const int shown = FieldNumber();
-  if (shown < 0 || shown == INT_MAX || shown + 1 > page_count_) return;
-  ShowPage(shown + 1);
+  if (shown_page_ < 0 || shown_page_ == INT_MAX || shown_page_ + 1 > page_count_) return;
+  ShowPage(shown_page_ + 1);
 }
 
 void PreviewWindow::OnPageEntered(wxCommandEvent&) {
   long page = 0;
-  if (!page_field_->GetValue().ToLong(&page)) return;
-  if (page <= 0 || page > page_count_) {
+  if (!page_field_->GetValue().ToLong(&page) || page <= 0 || page > page_count_) {
     MessageUtil::Inform(_("Invalid format or out of range!"), this);
-    page_field_->ChangeValue("1");
+    // The field shows the page the picture shows again.
+    page_field_->ChangeValue(wxString::Format("%d", shown_page_));
     return;
   }
   ShowPage(static_cast<int>(page));

@@ -57,6 +57,8 @@ class PreviewWindow : public ZqPieceWindow {
   // (0 for none).
   int GetPicturePage() const { return page_picture_ ? picture_page_ : 0; }
   int GetPaintedPage() const { return painted_page_; }
+  // The file the picture is a page of; empty without a picture.
+  wxString GetPicturePath() const { return page_picture_ ? picture_path_ : wxString(); }
   int GetPageCount() const { return page_count_; }
   int GetCurrentRow() const { return current_row_; }
   wxTextCtrl* GetPageField() const { return page_field_; }
@@ -83,12 +85,15 @@ class PreviewWindow : public ZqPieceWindow {
   void ShowRow(const FileCellInfo& clicked);
   void ClearRow();
   void SetPageCountText(const wxString& text);
-  // The page number field read as a decimal number (0 without digits).
-  int FieldNumber() const;
+  // Puts `page` in the field and tells the page range window.
+  void AnnouncePage(int page);
 
   wxRect preview_area_;
   std::unique_ptr<wxBitmap> page_picture_;
   int picture_page_ = 0;
+  // The page asked for last, which the field shows.
+  int shown_page_ = 1;
+  wxString picture_path_;
   int painted_page_ = 0;
   int page_count_ = 0;
   int current_row_ = -1;

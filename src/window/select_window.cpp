@@ -16,6 +16,7 @@
 #include "domain/domain_config.h"
 #include "domain/domain_convert.h"
 #include "domain/domain_events.h"
+#include "domain/domain_failure_words.h"
 #include "domain/domain_option_values.h"
 #include "domain/domain_source_types.h"
 #include "domain/file_cell_info.h"
@@ -26,6 +27,7 @@
 #include "window/base/zq_grid_cell_choice_renderer.h"
 #include "window/base/zq_grid_cell_renderer.h"
 #include "window/dnd_file.h"
+#include "window/report_util.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindow, ZqPieceWindow);
 
@@ -34,6 +36,11 @@ const wxColour SelectWindow::kProgressColour(252, 156, 0);
 namespace {
 
 constexpr int kProgressPollMs = 100;
+// Least time between two repaints of progress.
+constexpr int kProgressRepaintMs = 50;
+// The row number column: its narrowest width, and the room around a number.
+constexpr int kRowLabelWidth = 20;
+constexpr int kRowLabelPadding = 8;
 // Room around a column title, and what a vertical scroll bar takes.
 constexpr int kTitlePadding = 10;
 constexpr int kScrollBarRoom = 14;
@@ -51,10 +58,11 @@ ZqGridCellRenderer* StatusRendererOf(wxGrid* grid, int row, int column) {
 
 }  // namespace
 
-SelectWindow::SelectWindow() : timer_(this, kTimerId) {}
+SelectWindow::SelectWindow() : timer_(this, kTimerId), repaint_timer_(this, kRepaintTimerId) {}
 
 SelectWindow::~SelectWindow() {
   timer_.Stop();
+  repaint_timer_.Stop();
   // The driver's destructor stops a run and waits for its workers; none of
   // their events can reach this window any more.
   if (driver_) driver_->DetachOwner();
@@ -74,11 +82,13 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   Bind(wxEVT_GRID_COL_SIZE, &SelectWindow::OnColumnResized, this, kGridId);
   Bind(wxEVT_MENU, &SelectWindow::OnMenuCommand, this, kAddFilesId, kConvertSelectedId);
   Bind(wxEVT_TIMER, &SelectWindow::OnTimer, this, kTimerId);
+  Bind(wxEVT_TIMER, &SelectWindow::OnRepaintTimer, this, kRepaintTimerId);
 
   BindListInput();
   grid_->Bind(wxEVT_GRID_CELL_CHANGING, &SelectWindow::OnCellChanging, this);
   grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &SelectWindow::OnCellLeftClick, this);
   grid_->GetGridWindow()->Bind(wxEVT_LEFT_UP, &SelectWindow::OnGridLeftUp, this);
+  grid_->SetCellToolTipSource([this](int row, int column) { return CellToolTip(row, column); });
 
   // The empty list shows the guide instead.
   grid_->Hide();
@@ -89,7 +99,7 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
 void SelectWindow::StyleGrid(XyGrid* grid) {
   grid->CreateGrid(0, 0);
   grid->SetColLabelSize(20);
-  grid->SetRowLabelSize(20);
+  grid->SetRowLabelSize(kRowLabelWidth);
   grid->SetScrollLineX(1);
   grid->SetLabelFont(grid->GetDefaultCellFont());
   grid->SetSelectionMode(wxGrid::wxGridSelectRows);
@@ -145,9 +155,35 @@ void SelectWindow::AddColumn(const wxString& title, int width, int kind, bool hi
   grid_->SetColAttr(column, attr);
 }
 
+void SelectWindow::SetToolTipColumn(int column, int tip_column) {
+  tool_tip_column_ = column;
+  tool_tip_text_column_ = tip_column;
+}
+
+void SelectWindow::FitRowLabels() {
+  int digits = 1;
+  for (int rows = grid_->GetNumberRows(); rows >= 10; rows /= 10) ++digits;
+  if (digits == row_label_digits_) return;
+  row_label_digits_ = digits;
+  wxClientDC dc(grid_->GetGridRowLabelWindow());
+  dc.SetFont(grid_->GetLabelFont());
+  int widest = 0;
+  for (char digit = '0'; digit <= '9'; ++digit) widest = std::max(widest, dc.GetTextExtent(wxString(digit, digits)).x);
+  grid_->SetRowLabelSize(std::max(kRowLabelWidth, widest + kRowLabelPadding));
+  // The file name column gives up the room, or takes it back.
+  FitColumnsToTitles();
+}
+
 void SelectWindow::SetColumnTitle(int column, const wxString& title) {
   if (column < 0 || column >= grid_->GetNumberCols()) return;
   grid_->SetColLabelValue(column, title);
+  FitColumnsToTitles();
+}
+
+void SelectWindow::SetColumnSample(int column, const wxString& text) {
+  if (column < 0 || column >= grid_->GetNumberCols()) return;
+  if (column_samples_.size() <= static_cast<size_t>(column)) column_samples_.resize(column + 1);
+  column_samples_[column] = text;
   FitColumnsToTitles();
 }
 
@@ -170,6 +206,8 @@ void SelectWindow::FitColumnsToTitles() {
       for (const wxString& state : {_("Not Converted"), _("Failed"), _("Stop"), wxString("100%")})
         needed = std::max(needed, dc.GetTextExtent(state).x);
     }
+    if (static_cast<size_t>(column) < column_samples_.size())
+      needed = std::max(needed, dc.GetTextExtent(column_samples_[column]).x);
     widths[column] = std::max(column_widths_[column], needed + kTitlePadding);
     total += widths[column];
   }
@@ -255,6 +293,7 @@ void SelectWindow::Update(CjxSubject* subject, void*) {
 void SelectWindow::AddRow(const wxArrayString& texts) {
   grid_->AppendRows(1);
   const int row = grid_->GetNumberRows() - 1;
+  FitRowLabels();
   const size_t columns = std::min(texts.GetCount(), column_kinds_.size());
   for (size_t i = 0; i < columns; ++i) {
     const int column = static_cast<int>(i);
@@ -326,18 +365,14 @@ void SelectWindow::AddFiles() {
 }
 
 void SelectWindow::AddChosenFiles(const wxArrayString& paths) {
-  wxString accepted;
-  wxString refused;
+  // Files of other types go too: the loader refuses them by their name,
+  // and they are named with the load's other problems.
+  wxString names;
   for (wxString path : paths) {
-    if (driver_->IsSupportedExtension(DomainSourceTypes::ExtensionOf(path))) {
-      path.Replace("\\", "/");
-      accepted += path + "|";
-    } else {
-      refused += wxFileName(path).GetFullName() + "\n";
-    }
+    path.Replace("\\", "/");
+    names += path + "|";
   }
-  if (!refused.empty()) MessageUtil::Inform(_("Fail to open file\n") + refused);
-  if (!accepted.empty()) StartLoading(accepted);
+  if (!names.empty()) StartLoading(names);
 }
 
 void SelectWindow::AddFolder() {
@@ -354,29 +389,25 @@ void SelectWindow::LoadFolder(const wxString& folder) {
 
 bool SelectWindow::AddDroppedNames(const wxArrayString& names) {
   int count = 0;
-  wxString accepted;
+  wxString load;
   for (wxString name : names) {
     if (wxFileName::DirExists(name)) {
       const wxArrayString found = driver_->ListFolderFiles(name);
-      for (const wxString& file : found) accepted += file + "|";
+      for (const wxString& file : found) load += file + "|";
       count += static_cast<int>(found.GetCount());
+      // A folder without a file to add is named in the load's message.
+      if (found.IsEmpty()) load += name + "|";
       continue;
     }
     name.Replace("\\", "/");
     ++count;
-    if (driver_->IsSupportedExtension(DomainSourceTypes::ExtensionOf(name))) {
-      accepted += name + "|";
-    } else {
-      MessageUtil::Inform(_("Fail to open file  \n ") + name);
-    }
+    load += name + "|";
   }
   if (count == 0) {
     MessageUtil::Inform(_("No ") + TranslatedFilterDescription() + _(" Files Added !"));
     return false;
   }
-  // Only refused files: each was named already, and a load of nothing
-  // would hide the guide behind an empty list.
-  if (!accepted.empty()) StartLoading(accepted);
+  StartLoading(load);
   return true;
 }
 
@@ -411,36 +442,58 @@ void SelectWindow::OnFilesLoaded(wxCommandEvent& event) {
 }
 
 void SelectWindow::AddLoadedFiles(FileRowArray& rows) {
-  grid_->Show();
   grid_->BeginBatch();
-  std::vector<FileRowInfo*> protected_rows;
-  bool added = false;
+  std::vector<size_t> protected_rows;
+  std::vector<bool> added(rows.GetCount(), false);
   for (size_t i = 0; i < rows.GetCount(); ++i) {
-    FileRowInfo& row = rows[i];
     // Files that ask for a password wait until the others are in the list.
-    if (row.GetState() == FileRowInfo::kNeedsPassword)
-      protected_rows.push_back(&row);
+    if (rows[i].GetState() == FileRowInfo::kNeedsPassword)
+      protected_rows.push_back(i);
     else
-      added = AddLoadedRow(row) || added;
+      added[i] = AddLoadedRow(rows[i]);
   }
   grid_->EndBatch();
-  if (added) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
+  if (grid_->GetNumberRows() > 0) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
   grid_->Refresh();
-  for (FileRowInfo* row : protected_rows)
-    if (AddLoadedRow(*row)) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
+  for (size_t i : protected_rows) {
+    added[i] = AddLoadedRow(rows[i]);
+    if (added[i]) grid_->MakeCellVisible(grid_->GetNumberRows() - 1, 0);
+  }
+  // One message for the whole load, the files in the order they came.
+  std::vector<const FileRowInfo*> refused;
+  for (size_t i = 0; i < rows.GetCount(); ++i)
+    if (!added[i]) refused.push_back(&rows[i]);
+  SendProblemReport(ReportUtil::RefusedFiles(refused));
   // The keyboard works on the list at once (Delete, Ctrl+A, arrows).
-  grid_->SetFocus();
+  if (grid_->IsShown()) grid_->SetFocus();
 }
 
 bool SelectWindow::AddLoadedRow(FileRowInfo& row) {
   if (row.GetState() != FileRowInfo::kReady) {
-    // The frame decides about a file with a problem (and may say why or
-    // ask for its password).
+    // The frame decides about a file with a problem (and may ask for its
+    // password).
     Send(NOTIFY_FILE_LOADED, &row);
     if (!row.GetAdd()) return false;
   }
+  // The grid covers the guide once the list has a row.
+  if (!grid_->IsShown()) grid_->Show();
   AddRow(row.GetTexts());
   return true;
+}
+
+void SelectWindow::SendProblemReport(wxString text) {
+  if (!text.empty()) Send(NOTIFY_PROBLEM_REPORT, &text);
+}
+
+wxString SelectWindow::CellToolTip(int row, int column) {
+  if (column == tool_tip_column_ && tool_tip_column_ >= 0) return GetCellValue(row, tool_tip_text_column_);
+  if (column < 0 || column >= static_cast<int>(column_kinds_.size()) || column_kinds_[column] != kStatus)
+    return wxString();
+  ZqGridCellRenderer* renderer = StatusRendererOf(grid_, row, column);
+  if (renderer == nullptr) return wxString();
+  const wxString tip = renderer->GetToolTipText();
+  renderer->DecRef();
+  return tip;
 }
 
 void SelectWindow::DeleteSelected() {
@@ -459,6 +512,7 @@ void SelectWindow::DeleteSelected() {
     grid_->DeleteRows(row, 1);
   }
   grid_->EndBatch();
+  FitRowLabels();
   grid_->ClearSelection();
   grid_->Refresh();
 }
@@ -467,6 +521,7 @@ void SelectWindow::ClearAll() {
   if (grid_->GetNumberRows() == 0) return;
   if (!MessageUtil::Confirm(_("Are you sure you want to clear all the items from the list?"))) return;
   grid_->DeleteRows(0, grid_->GetNumberRows());
+  FitRowLabels();
   grid_->Hide();
   // The guide comes back in the pane under the grid.
   Refresh();
@@ -597,7 +652,9 @@ void SelectWindow::ConvertRows(const std::vector<int>& rows) {
   // An edit still open in a cell belongs to this run.
   if (grid_->IsCellEditControlEnabled()) grid_->SaveEditControlValue();
   std::unique_ptr<DomainConvertJob> job = BuildJob(rows);
+  for (int row : rows) ShowWaiting(row);
   converting_ = true;
+  run_summary_ = DomainRunSummary();
   Send(NOTIFY_CONVERT_STARTING);
   Send(NOTIFY_CONVERT_LOCK);
   LockList();
@@ -635,6 +692,8 @@ void SelectWindow::StopConversion() {
   if (converting_) driver_->Stop();
 }
 
+void SelectWindow::AbortWork() { driver_->Abort(); }
+
 void SelectWindow::OnTimer(wxTimerEvent&) {
   const int progress = driver_->GetProgress();
   if (driver_->GetPolledRow() < 0) return;
@@ -657,27 +716,81 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
       renderer->SetColour(kProgressColour);
       renderer->SetPercent(event.GetPercent());
       renderer->SetText(wxString::Format("%d%%", event.GetPercent()));
-      break;
+      renderer->DecRef();
+      RepaintProgress(row, column);
+      return;
     case DhGridCellRenderCommandEvent::kStopped:
       renderer->SetColour(kProgressColour);
       renderer->SetMessage(wxTRANSLATE("Stop"));
+      run_summary_.stopped = true;
       break;
-    case DhGridCellRenderCommandEvent::kFailed:
+    case DhGridCellRenderCommandEvent::kFailed: {
       renderer->SetMessage(wxTRANSLATE("Failed"));
+      // The reason, in the language of the moment, whenever it is shown.
+      const DomainRowFailure failure = event.GetFailure();
+      renderer->SetToolTipSource([failure] { return DomainFailureWords::RowFailure(failure, DomainFailureWords::kInterface); });
+      ++run_summary_.failed;
+      run_summary_.failures.push_back(failure);
       break;
+    }
     default:
       break;
   }
   renderer->DecRef();
+  cells_to_repaint_.erase({row, column});
   grid_->RefreshCell(row, column);
 }
 
-void SelectWindow::OnConvertFinished(wxCommandEvent&) {
+void SelectWindow::RepaintProgress(int row, int column) {
+  if (repaint_timer_.IsRunning()) {
+    cells_to_repaint_.insert({row, column});
+    return;
+  }
+  grid_->RefreshCell(row, column);
+  repaint_timer_.StartOnce(kProgressRepaintMs);
+}
+
+void SelectWindow::OnRepaintTimer(wxTimerEvent&) {
+  if (cells_to_repaint_.empty()) return;
+  RepaintWaitingCells();
+  // Progress that comes meanwhile waits for the next batch.
+  repaint_timer_.StartOnce(kProgressRepaintMs);
+}
+
+void SelectWindow::RepaintWaitingCells() {
+  for (const auto& cell : cells_to_repaint_) grid_->RefreshCell(cell.first, cell.second);
+  cells_to_repaint_.clear();
+}
+
+void SelectWindow::ShowWaiting(int row) {
+  if (row < 0 || row >= grid_->GetNumberRows()) return;
+  for (size_t column = 0; column < column_kinds_.size(); ++column) {
+    if (column_kinds_[column] != kStatus) continue;
+    ZqGridCellRenderer* renderer = StatusRendererOf(grid_, row, static_cast<int>(column));
+    if (renderer == nullptr) continue;
+    // As a row that was never converted: no bar, no colour.
+    renderer->SetColour(wxColour());
+    renderer->SetPercent(0);
+    renderer->SetMessage(wxTRANSLATE("Not Converted"));
+    renderer->DecRef();
+    grid_->RefreshCell(row, static_cast<int>(column));
+  }
+}
+
+void SelectWindow::OnConvertFinished(wxCommandEvent& event) {
   timer_.Stop();
+  repaint_timer_.Stop();
+  RepaintWaitingCells();
   converting_ = false;
-  Send(NOTIFY_CONVERT_ENDED);
+  run_summary_.converted = event.GetInt();
+  run_summary_.log_error = static_cast<int>(event.GetExtraLong());
+  run_summary_.log_file = event.GetString();
+  Send(NOTIFY_CONVERT_ENDED, &run_summary_);
   Send(NOTIFY_CONVERT_UNLOCK);
   UnlockList();
+  // One message for the whole run: the rows that failed and a run log that
+  // could not be written.
+  SendProblemReport(ReportUtil::RunProblems(run_summary_));
 }
 
 void SelectWindow::LockList() {

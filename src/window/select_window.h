@@ -8,11 +8,14 @@
 #define TARNLY_WINDOW_SELECT_WINDOW_H
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/timer.h>
 
+#include "domain/domain_run_summary.h"
 #include "window/base/zq_piece_window.h"
 
 class DhGridCellRenderCommandEvent;
@@ -35,7 +38,8 @@ class SelectWindow : public ZqPieceWindow {
     kDeleteId = 8003,
     kClearAllId = 8004,
     kConvertSelectedId = 8005,
-    kTimerId = 8007
+    kTimerId = 8007,
+    kRepaintTimerId = 8008
   };
   // Bar colour of a status cell while its row converts.
   static const wxColour kProgressColour;
@@ -52,7 +56,13 @@ class SelectWindow : public ZqPieceWindow {
   void SetDriver(DomainConvert* driver);
   DomainConvert* GetDriver() const { return driver_.get(); }
   void AddColumn(const wxString& title, int width, int kind, bool hidden);
+  // The cells of `column` show the text of `tip_column` of their row as
+  // tool tip (the whole path of a file name, say).
+  void SetToolTipColumn(int column, int tip_column);
   void SetColumnTitle(int column, const wxString& title);
+  // The widest text the cells of `column` may show (in the current
+  // language): the column is made at least as wide.
+  void SetColumnSample(int column, const wxString& text);
   // Status cells showing a state ("Not Converted", "Failed", "Stop") show
   // it in the language of the moment.
   void RelabelStatusCells();
@@ -90,8 +100,12 @@ class SelectWindow : public ZqPieceWindow {
   void ConvertSelected();
   void ConvertAll();
   void StopConversion();
+  // For closing: stops a conversion as Stop does and ends loading at once.
+  void AbortWork();
 
   // What the commands do once a dialog has answered, and what a drop does.
+  // Every file named is loaded or, with its reason, named in the one
+  // message that ends the load.
   void AddChosenFiles(const wxArrayString& paths);
   void LoadFolder(const wxString& folder);
   // Files and folders dropped on the list (or named when the program
@@ -115,6 +129,11 @@ class SelectWindow : public ZqPieceWindow {
   void OnColumnResized(wxGridSizeEvent& event);
   void OnMenuCommand(wxCommandEvent& event);
   void OnTimer(wxTimerEvent& event);
+  void OnRepaintTimer(wxTimerEvent& event);
+  // Repaints a status cell whose progress moved: at once when none was
+  // repainted lately, else with the next batch.
+  void RepaintProgress(int row, int column);
+  void RepaintWaitingCells();
   void OnConvertAllEvent(wxCommandEvent& event);
   void OnConvertFinished(wxCommandEvent& event);
   void OnKeyDown(wxKeyEvent& event);
@@ -131,7 +150,17 @@ class SelectWindow : public ZqPieceWindow {
   void AddLoadedFiles(FileRowArray& rows);
   // True when the row was added.
   bool AddLoadedRow(FileRowInfo& row);
+  // Hands a message on what went wrong to the observers (the frame shows
+  // it); nothing for an empty text.
+  void SendProblemReport(wxString text);
+  // The tool tip of a cell: the text of the tool tip column (the whole
+  // path of a file name) or, on a failed row's status cell, the reason.
+  wxString CellToolTip(int row, int column);
   void OnGridLeftUp(wxMouseEvent& event);
+  // Makes the row number column as wide as its longest number needs.
+  void FitRowLabels();
+  // A row about to be converted shows that it waits for the run.
+  void ShowWaiting(int row);
   bool IsOutputTypeColumn(int column) const;
   std::unique_ptr<DomainConvertJob> BuildJob(const std::vector<int>& rows);
   bool OutputFolderReady() const;
@@ -143,14 +172,23 @@ class SelectWindow : public ZqPieceWindow {
 
   XyGrid* grid_ = nullptr;
   wxTimer timer_;
+  // Progress arrives page by page; the window repaints it a few times a
+  // second, so the interface thread leaves the processor to the run.
+  wxTimer repaint_timer_;
+  std::set<std::pair<int, int>> cells_to_repaint_;
   wxArrayString choices_;
   std::vector<int> column_kinds_;
   std::vector<int> column_widths_;  // as asked for; 0 for a hidden column
+  std::vector<wxString> column_samples_;  // by column; empty: none
   std::unique_ptr<DomainConvert> driver_;
   int loads_running_ = 0;
   bool converting_ = false;
+  DomainRunSummary run_summary_;  // of the current or the last run
   bool list_input_bound_ = false;
   bool open_chooser_on_release_ = false;
+  int tool_tip_column_ = -1;
+  int tool_tip_text_column_ = -1;
+  int row_label_digits_ = 1;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(SelectWindow);
 };

@@ -155,6 +155,7 @@ void ZqMenuBar::Relabel() {
   DeleteMenus();
   BuildMenus();
   Refresh(false);
+  RelabelUpdateDialog();
 }
 
 void ZqMenuBar::EnableCommands(bool enable) {

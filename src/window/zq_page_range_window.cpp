@@ -7,6 +7,8 @@
 #include <wx/textctrl.h>
 
 #include "common/image_util.h"
+#include "domain/file_cell_info.h"
+#include "domain/page_range.h"
 #include "window/base/dh_radio_button.h"
 #include "window/base/dh_static_text.h"
 #include "window/base/dh_word_button.h"
@@ -139,19 +141,38 @@ void ZqPageRangeWindow::EnableRangeInput(bool enable) {
   ok_button_->Enable(enable);
 }
 
+void ZqPageRangeWindow::SetRowTextIndices(int pages_index, int page_count_index) {
+  pages_index_ = static_cast<size_t>(std::max(0, pages_index));
+  page_count_index_ = static_cast<size_t>(std::max(0, page_count_index));
+}
+
 void ZqPageRangeWindow::Update(CjxSubject* subject, void* payload) {
   switch (subject->GetCode()) {
     case NOTIFY_ROWS_REMOVED:
-      file_chosen_ = false;
-      EnableControls(false);
+      OnRowsRemoved(static_cast<const FileCellInfo*>(payload)->GetRow());
       break;
     case NOTIFY_CONVERT_LOCK:
       EnableControls(false);
       break;
-    case NOTIFY_ROW_CLICKED:
+    case NOTIFY_ROW_CLICKED: {
+      const auto* clicked = static_cast<const FileCellInfo*>(payload);
+      const wxArrayString& texts = clicked->GetRowTexts();
       file_chosen_ = true;
+      shown_row_ = clicked->GetRow();
+      shown_page_count_ = page_count_index_ < texts.GetCount() ? wxAtoi(texts[page_count_index_]) : 0;
       EnableControls(true);
+      FollowRow(pages_index_ < texts.GetCount() ? texts[pages_index_] : wxString(), shown_page_count_);
       break;
+    }
+    case NOTIFY_CELL_CHANGING: {
+      // Called after the frame checked the edit: an accepted one is final.
+      const auto* change = static_cast<const FileCellInfo*>(payload);
+      if (change->GetAllow() && change->GetRow() == shown_row_ &&
+          change->GetColumn() == static_cast<int>(pages_index_)) {
+        FollowRow(change->GetText(), shown_page_count_);
+      }
+      break;
+    }
     case NOTIFY_CONVERT_UNLOCK:
       EnableControls(file_chosen_);
       break;
@@ -161,6 +182,31 @@ void ZqPageRangeWindow::Update(CjxSubject* subject, void* payload) {
     default:
       break;
   }
+}
+
+void ZqPageRangeWindow::OnRowsRemoved(int row) {
+  file_chosen_ = false;
+  EnableControls(false);
+  // The row shown may have moved up; an edit of it still moves the choice.
+  if (row == shown_row_ || row == FileCellInfo::kAllRows)
+    shown_row_ = -1;
+  else if (row < shown_row_)
+    --shown_row_;
+}
+
+void ZqPageRangeWindow::FollowRow(const wxString& pages, int page_count) {
+  const std::vector<int> listed = ListPages(pages, page_count);
+  std::vector<bool> named(static_cast<size_t>(std::max(0, page_count)) + 1, false);
+  for (int page : listed) named[static_cast<size_t>(page)] = true;
+  const bool whole_file = page_count > 0 && std::count(named.begin() + 1, named.end(), true) == page_count;
+  DhRadioButton* choice = range_radio_;
+  if (whole_file)
+    choice = all_radio_;
+  else if (listed.size() == 1 && listed.front() == current_page_)
+    choice = current_radio_;
+  choice->SetValue(true);
+  range_field_->ChangeValue(pages);
+  EnableRangeInput(choice == range_radio_ && range_radio_->IsEnabled());
 }
 
 void ZqPageRangeWindow::Draw(wxDC& dc) {

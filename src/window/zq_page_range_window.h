@@ -3,7 +3,9 @@
 // as "1,3,4,5-10".  It changes no row itself: it tells the main frame,
 // which checks the choice against each selected file and writes its
 // "Selected Page" cell.  It follows the preview's current page and is
-// enabled only while a file is chosen and no conversion runs.
+// enabled only while a file is chosen and no conversion runs.  Its choice
+// shows what the clicked row holds: All for the whole file, Current for
+// the page the preview shows, Range with the row's pages otherwise.
 #ifndef TARNLY_WINDOW_ZQ_PAGE_RANGE_WINDOW_H
 #define TARNLY_WINDOW_ZQ_PAGE_RANGE_WINDOW_H
 
@@ -31,6 +33,8 @@ class ZqPageRangeWindow : public ZqPieceWindow {
   void Relabel();
   // The three choices; the range field and Ok only while "Range" is chosen.
   void EnableControls(bool enable);
+  // Which row texts hold the row's pages and its page count.
+  void SetRowTextIndices(int pages_index, int page_count_index);
 
   using ZqPieceWindow::Update;
   void Update(CjxSubject* subject, void* payload) override;
@@ -55,6 +59,10 @@ class ZqPageRangeWindow : public ZqPieceWindow {
   DhRadioButton* MakeRadio(wxWindowID id, const wxBitmap& unselected, const wxBitmap& selected);
   DhWordButton* MakeOkButton();
   void EnableRangeInput(bool enable);
+  // Shows the choice that describes the pages `pages` of a file of
+  // `page_count` pages, without applying anything.
+  void FollowRow(const wxString& pages, int page_count);
+  void OnRowsRemoved(int row);
   // Sets a label's text and font and sizes it to them.
   static void SetLabelText(DhStaticText* label, const wxString& text, const wxFont& font);
 
@@ -67,6 +75,11 @@ class ZqPageRangeWindow : public ZqPieceWindow {
   DhWordButton* ok_button_ = nullptr;
   DhStaticText* description_ = nullptr;
   int current_page_ = 1;
+  // The row the choice describes (-1 for none) and its page count.
+  int shown_row_ = -1;
+  int shown_page_count_ = 0;
+  size_t pages_index_ = 4;
+  size_t page_count_index_ = 2;
   // A row was clicked since the last removal: the end of a conversion
   // gives the controls back only then.
   bool file_chosen_ = false;

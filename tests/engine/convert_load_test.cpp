@@ -2,6 +2,8 @@
 // service on PDFs made by the tests.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "common/file_util.h"
 #include "domain/domain_convert_raz2odavo.h"
 #include "domain/domain_events.h"
+#include "domain/domain_failure_words.h"
 #include "domain/domain_option_values.h"
 #include "support/event_recorder.h"
 #include "support/temp_home.h"
@@ -54,7 +57,9 @@ TEST_F(ConvertLoad, TwelvePagePdfGivesAllNineColumnTexts) {
   EXPECT_EQ(row.GetText(Column::kColumnOutputName), "report");
 }
 
-TEST_F(ConvertLoad, ProblemFilesAreMarkedAndKeepEmptyPageColumns) {
+// Each file that cannot join the list says why, in words the run log and
+// the window (translated) share.
+TEST_F(ConvertLoad, ProblemFilesAreMarkedWithTheirReasonAndKeepEmptyPageColumns) {
   const std::string dir = testsupport::MakeScratchDir("problems");
   ASSERT_TRUE(testsupport::MakeTextFile(dir + "/notes.pdf"));
   ASSERT_TRUE(testsupport::MakeEmptyFile(dir + "/x.pdf"));
@@ -62,18 +67,35 @@ TEST_F(ConvertLoad, ProblemFilesAreMarkedAndKeepEmptyPageColumns) {
   testsupport::TestPdfOptions locked;
   locked.user_password = "secret";
   ASSERT_TRUE(testsupport::MakeTestPdf(dir + "/locked.pdf", locked));
+  testsupport::WriteWholeFile(dir + "/list.txt", "a list");
+  ASSERT_TRUE(testsupport::MakeEmptyFile(dir + "/blank.txt"));
+  ASSERT_TRUE(wxFileName::Mkdir(U(dir + "/folder.pdf")));
+  ASSERT_EQ(symlink((dir + "/gone.pdf").c_str(), (dir + "/dangling.pdf").c_str()), 0);
+  ASSERT_EQ(symlink((dir + "/loop.pdf").c_str(), (dir + "/loop.pdf").c_str()), 0);
 
   struct Case {
     std::string name;
     int state;
     const char* size_text;  // null: not checked
+    int problem;
+    std::string words;
   };
   const Case cases[] = {
-      {"notes.pdf", FileRowInfo::kUnreadable, nullptr},
-      {"x.pdf", FileRowInfo::kEmptyFile, "0.0B"},
-      {"damaged.pdf", FileRowInfo::kUnreadable, nullptr},
-      {"locked.pdf", FileRowInfo::kNeedsPassword, nullptr},  // the window asks for it
-      {"missing.pdf", FileRowInfo::kUnreadable, "0.0B"},
+      {"notes.pdf", FileRowInfo::kUnreadable, nullptr, FileRowInfo::kNotPdf, "the file is not a PDF"},
+      {"x.pdf", FileRowInfo::kEmptyFile, "0.0B", FileRowInfo::kEmpty, "the file is empty"},
+      {"damaged.pdf", FileRowInfo::kUnreadable, nullptr, FileRowInfo::kDamaged, "the PDF is damaged and cannot be read"},
+      // The window asks for its password.
+      {"locked.pdf", FileRowInfo::kNeedsPassword, nullptr, FileRowInfo::kNoProblem, ""},
+      {"missing.pdf", FileRowInfo::kUnreadable, "0.0B", FileRowInfo::kCannotRead,
+       "the file cannot be read: no such file or folder"},
+      {"dangling.pdf", FileRowInfo::kUnreadable, nullptr, FileRowInfo::kCannotRead,
+       "the file cannot be read: no such file or folder"},
+      {"loop.pdf", FileRowInfo::kUnreadable, nullptr, FileRowInfo::kCannotRead,
+       "the file cannot be read: too many levels of symbolic links"},
+      // Refused by its name, unread; an empty one too.
+      {"list.txt", FileRowInfo::kUnreadable, nullptr, FileRowInfo::kNotPdf, "the file is not a PDF"},
+      {"blank.txt", FileRowInfo::kEmptyFile, nullptr, FileRowInfo::kNotPdf, "the file is not a PDF"},
+      {"folder.pdf", FileRowInfo::kUnreadable, nullptr, FileRowInfo::kEmptyFolder, "the folder holds no PDF file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +109,10 @@ TEST_F(ConvertLoad, ProblemFilesAreMarkedAndKeepEmptyPageColumns) {
     EXPECT_EQ(row.GetText(Column::kColumnFileName), U(c.name));
     if (c.size_text != nullptr) {
       EXPECT_EQ(row.GetText(Column::kColumnSize), c.size_text);
+    }
+    EXPECT_EQ(row.GetProblem(), c.problem);
+    if (c.problem != FileRowInfo::kNoProblem) {
+      EXPECT_EQ(DomainFailureWords::LoadProblem(row, DomainFailureWords::kEnglish).utf8_string(), c.words);
     }
   }
 }

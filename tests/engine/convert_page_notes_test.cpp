@@ -72,8 +72,8 @@ TEST(ConvertPageNotes, LoweredResolutionAndUnwrittenPagesReachTheRunLog) {
       poster_row + "[0]",
       poster_row + "rendered at a lower resolution to stay within 100 megapixels and 65000 pixels a side: "
                    "page 1 at 142 dpi",
-      broken_row + "[" + std::to_string(PDF_ERR_RENDER) + "]",
-      broken_row + "page 3 could not be rendered",
+      // A failed row names its reason on its own line.
+      broken_row + "[" + std::to_string(PDF_ERR_RENDER) + "] page 3 could not be rendered",
       "Finish [] [0]",
   };
   EXPECT_EQ(expected, LogEntriesSince(log_start));

@@ -140,11 +140,11 @@ class ConvertRun : public testing::Test {
 };
 
 TEST(ConvertFormats, OutputTypeIndexMapsToTheLibraryCode) {
-  const int codes[] = {PDF_FORMAT_JPG, PDF_FORMAT_TIF, PDF_FORMAT_PNG, PDF_FORMAT_BMP, PDF_FORMAT_GIF};
-  for (int type = 0; type < 5; ++type) EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(type), codes[type]);
+  const int codes[] = {PDF_FORMAT_JPG, PDF_FORMAT_TIF, PDF_FORMAT_PNG, PDF_FORMAT_BMP, PDF_FORMAT_GIF, PDF_FORMAT_WEBP};
+  for (int type = 0; type < 6; ++type) EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(type), codes[type]);
   EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(-1), -1);
-  EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(5), -1);
-  for (const char* bad : {"", "5", "-1", "x", "2x"}) EXPECT_EQ(DomainConvertRAZ2ODAVO::ParseOutputType(bad), -1) << bad;
+  EXPECT_EQ(DomainConvertRAZ2ODAVO::FormatCodeOf(6), -1);
+  for (const char* bad : {"", "6", "-1", "x", "2x"}) EXPECT_EQ(DomainConvertRAZ2ODAVO::ParseOutputType(bad), -1) << bad;
 }
 
 TEST(ConvertFormats, ProgressPercentGrowsWithThePagesAndStaysBelowHundred) {
@@ -230,7 +230,11 @@ TEST_F(ConvertRun, FailedRowsAreReportedAndLoggedAndTheRunGoesOn) {
     const auto cells = list_.CellEvents(row);
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells.back().state, DhGridCellRenderCommandEvent::kFailed) << row;
+    // The failed event says why, for the row's tool tip and the run's
+    // closing message.
+    EXPECT_EQ(cells.back().failure.source, U(row == 0 ? source_dir_ + "/fake.pdf" : good)) << row;
   }
+  EXPECT_EQ(list_.CellEvents(1).back().failure.code, PDF_ERR_FORMAT);
   ExpectProgressThenDone(2);
   EXPECT_FALSE(wxFileName::DirExists(U(out_dir_ + "/Übung ü(1)")))
       << "a row with an unknown output type leaves no folder";
@@ -243,8 +247,12 @@ TEST_F(ConvertRun, FailedRowsAreReportedAndLoggedAndTheRunGoesOn) {
   const std::string fake_entry = EntryOf(lines[1]);
   EXPECT_EQ(fake_entry.rfind(source_dir_ + "/fake.pdf [" + out_dir_ + "/fake] [", 0), 0u) << fake_entry;
   EXPECT_NE(fake_entry, source_dir_ + "/fake.pdf [" + out_dir_ + "/fake] [0]") << "nonzero library code";
+  // The reason follows the code, in words.
+  EXPECT_NE(fake_entry.find("] the file changed since it was added to the list: the "), std::string::npos)
+      << fake_entry;
   // Raw bytes: the non-ASCII path is in UTF-8.
-  EXPECT_EQ(EntryOf(lines[2]), good + " [" + out_dir_ + "/Übung ü] [" + std::to_string(PDF_ERR_FORMAT) + "]");
+  EXPECT_EQ(EntryOf(lines[2]),
+            good + " [" + out_dir_ + "/Übung ü] [" + std::to_string(PDF_ERR_FORMAT) + "] unknown image format");
   EXPECT_EQ(EntryOf(lines[3]), good + " [" + out_dir_ + "/Übung ü] [0]");
   EXPECT_EQ(EntryOf(lines[4]), "Finish [] [0]");
 }
@@ -271,6 +279,9 @@ TEST_F(ConvertRun, ZeroRowsStillLogBeginAndFinishAndFinishWithZero) {
   EXPECT_EQ(EntryOf(lines[1]), "Finish [] [0]");
 }
 
+// The row under way when Stop comes shows 100% when all its pages were
+// written after all, else "Stop" (never "Failed"), and its folder holds its
+// first pages without a gap.
 TEST_F(ConvertRun, StopDuringTheSecondOfThreeRowsLeavesTheThirdUntouched) {
   auto job = std::make_unique<DomainConvertJob>();
   AddRow(*job, 0, MakePdf(source_dir_, "first.pdf", 1), "2");
@@ -289,11 +300,24 @@ TEST_F(ConvertRun, StopDuringTheSecondOfThreeRowsLeavesTheThirdUntouched) {
 
   EXPECT_EQ(list_.CellEvents(0).back().int_value, 100);
   const auto second = list_.CellEvents(1);
-  EXPECT_EQ(second.back().state, DhGridCellRenderCommandEvent::kStopped);
-  ASSERT_GE(second.size(), 2u);
-  const RecordedEvent& outcome = second[second.size() - 2];
+  ASSERT_FALSE(second.empty());
+  const RecordedEvent& outcome = second.back();
   const bool completed = outcome.state == DhGridCellRenderCommandEvent::kProgress && outcome.int_value == 100;
-  EXPECT_TRUE(completed || outcome.state == DhGridCellRenderCommandEvent::kFailed);
+  EXPECT_TRUE(completed || outcome.state == DhGridCellRenderCommandEvent::kStopped);
+  // A row the stop cut short is stopped, not failed: it is no failure to
+  // report at the end of the run; a row it did not cut short is no stopped
+  // row either.
+  for (const RecordedEvent& event : second) EXPECT_NE(event.state, DhGridCellRenderCommandEvent::kFailed);
+  EXPECT_EQ(std::count_if(second.begin(), second.end(),
+                          [](const RecordedEvent& e) { return e.state == DhGridCellRenderCommandEvent::kStopped; }),
+            completed ? 0 : 1);
+  const std::vector<wxString> written = FilesIn(U(out_dir_ + "/second"));
+  for (size_t page = 1; page <= written.size(); ++page) {
+    EXPECT_EQ(written[page - 1], U(out_dir_ + "/second") + wxString::Format("/second-%02d.png", static_cast<int>(page)));
+  }
+  if (completed) {
+    EXPECT_EQ(written.size(), 60u);
+  }
   EXPECT_TRUE(list_.CellEvents(2).empty());
   EXPECT_FALSE(wxFileName::DirExists(U(out_dir_ + "/third")));
 
@@ -306,7 +330,7 @@ TEST_F(ConvertRun, StopDuringTheSecondOfThreeRowsLeavesTheThirdUntouched) {
   EXPECT_EQ(EntryOf(lines[3]), "Finish [] [0]");
   if (!completed) {
     EXPECT_EQ(EntryOf(lines[2]), source_dir_ + "/second.pdf [" + out_dir_ + "/second] [" +
-                                     std::to_string(PDF_ERR_CANCELLED) + "]");
+                                     std::to_string(PDF_ERR_CANCELLED) + "] stopped");
   }
 
   // The next run is not cancelled by the old request.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "common/app_util.h"
 #include "common/file_util.h"
 #include "common/string_util.h"
+#include "support/small_disk.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -145,4 +147,54 @@ TEST(RunLog, LinesGoToTodaysFileInUtf8WithTheTime) {
   EXPECT_EQ(contents[7], ':');
   EXPECT_EQ(contents.substr(10, second_line - 10), " Begin [] [0]\n");
   EXPECT_NE(contents.find(u8"/tmp/Été 文件.pdf [/out/x] [7]\n", second_line), std::string::npos);
+}
+
+// A record stays one line: whatever a file name holds is written out.
+TEST(RunLog, ControlCharactersAreWrittenOutSoEveryRecordIsOneLine) {
+  const struct {
+    std::string text;
+    std::string logged;
+  } cases[] = {
+      {"a\nb", "a\\nb"},
+      {"a\rb", "a\\rb"},
+      {"a\tb", "a\\tb"},
+      {"back\\slash", "back\\\\slash"},  // so that "\n" in a name stays told apart
+      {std::string("\x01\x1f\x7f", 3), "\\x01\\x1F\\x7F"},
+      {u8"\u0085\u2028\u2029", "\\u0085\\u2028\\u2029"},
+      {u8"/tmp/Été 文件 [x].pdf", u8"/tmp/Été 文件 [x].pdf"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StringUtil::EscapeControlCharacters(wxString::FromUTF8(c.text)).utf8_string(), c.logged) << c.logged;
+
+  const std::string path = FileUtil::GetLogFile().utf8_string();
+  const size_t start = testsupport::ReadWholeFile(path).size();
+  ASSERT_TRUE(FileUtil::WriteLogLine("evil\n# 12:00:00 Finish [] [0]\n"));
+  const std::string added = testsupport::ReadWholeFile(path).substr(start);
+  EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+  EXPECT_EQ(added.substr(11), "evil\\n# 12:00:00 Finish [] [0]\n");
+}
+
+// On a full disk a line is dropped whole, not cut: nothing is left of it
+// that the next line would join.
+TEST(RunLog, AFullDiskDropsTheWholeLineAndSaysWhy) {
+  testsupport::SmallDisk disk(64);
+  if (!disk.IsMounted()) GTEST_SKIP() << disk.Error();
+  FileUtil::GetLogFile();  // makes the log folder
+  const std::string log_dir = AppUtil::GetLogDir().utf8_string();
+  const std::string aside = log_dir + ".aside";
+  fs::rename(log_dir, aside);
+  fs::create_directory_symlink(disk.Folder(), log_dir);
+  const std::string path = FileUtil::GetLogFile().utf8_string();
+
+  // 11 + 3988 + 1 bytes: the next line starts 96 bytes before a page ends.
+  ASSERT_TRUE(FileUtil::WriteLogLine(std::string(3988, 'x') + "\n"));
+  ASSERT_EQ(fs::file_size(path), 4000u);
+  disk.Fill();
+  int error = 0;
+  EXPECT_FALSE(FileUtil::WriteLogLine(std::string(200, 'y') + "\n", &error));
+  EXPECT_EQ(error, ENOSPC);
+  EXPECT_EQ(fs::file_size(path), 4000u) << "no part of the line stays";
+
+  fs::remove(log_dir);
+  fs::rename(aside, log_dir);
 }

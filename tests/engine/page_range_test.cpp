@@ -2,38 +2,42 @@
 
 #include "domain/page_range.h"
 
-TEST(PageRange, NormalizeAndCheckAgainstTenPages) {
+// A typed selection is stored whole, without its blanks, or not at all.
+TEST(PageRange, TypedSelectionsAreReadWholeAndCheckedAgainstTenPages) {
   const struct {
     const char* typed;
-    const char* normalized;
-    bool passes;  // of the normalised text, with 10 pages
+    const char* stored;  // "" when refused as malformed
+    bool passes;         // the stored text with 10 pages
   } cases[] = {
       {"1,3,4,5-10", "1,3,4,5-10", true},
       {"  2-4", "2-4", true},
-      {"2-4 abc", "2-4", true},
-      {"0", "", true},  // nothing left: the caller refuses an empty text
-      {"5-3", "5-3", false},
-      {"3-12", "3-12", false},
-      {"1-2-3", "1-2-3", false},
-      {"1,2-3,4,5-6", "1,2-3,4,5", true},
-      {"11", "11", false},
-      {"7,,8", "7", true},
-      {"01", "", true},
-      {"\t9", "9", true},
+      {"2, 4-6", "2,4-6", true},
+      {"\t9 ", "9", true},
+      {"1,2-3,4,5-6", "1,2-3,4,5-6", true},
       {"10,1-10,3", "10,1-10,3", true},
+      {"3-12", "3-12", false},
+      {"11", "11", false},
+      {"2-4 abc", "", false},
+      {"1-2-3", "", false},
+      {"5-3", "", false},
+      {"7,,8", "", false},
+      {"2-", "", false},
+      {",5", "", false},
+      {"5,", "", false},
+      {"2 4", "", false},
+      {"0", "", false},
+      {"01", "", false},
+      {"3-05", "", false},
+      {"-3", "", false},
+      {"", "", false},
   };
   for (const auto& c : cases) {
-    wxString typed = c.typed;
-    const wxString normalized = NormalizePageRange(typed);
-    EXPECT_EQ(normalized, c.normalized) << c.typed;
-    EXPECT_EQ(CheckPageRange(normalized, 10), c.passes) << c.typed;
+    const wxString stored = ReadTypedPageRange(c.typed);
+    EXPECT_EQ(stored, c.stored) << c.typed;
+    if (!stored.empty()) {
+      EXPECT_EQ(CheckPageRange(stored, 10), c.passes) << c.typed;
+    }
   }
-}
-
-TEST(PageRange, NormalizeStripsTheCallersLeadingBlanks) {
-  wxString typed = "  2-4";
-  NormalizePageRange(typed);
-  EXPECT_EQ(typed, "2-4");
 }
 
 TEST(PageRange, CheckReadsPiecesAsTheyStand) {

@@ -1,7 +1,12 @@
 // The command-line converter, run as a process on PDFs the tests make.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -9,7 +14,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -17,6 +24,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "support/hostile_pdf.h"
+#include "support/small_disk.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -53,10 +62,23 @@ Outcome RunConverter(const std::string& arguments, const std::string& redirectio
   return outcome;
 }
 
+// Empty for a folder that is not there.
 std::set<std::string> FilesIn(const std::string& dir) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  std::error_code error;
+  for (auto it = fs::directory_iterator(dir, error); !error && it != fs::directory_iterator(); it.increment(error))
+    names.insert(it->path().filename().string());
   return names;
+}
+
+// Processor seconds used by the children this process has waited for.
+// Unlike the time on the wall it does not pass while other programs hold
+// the processors, so the work a run did reads the same on a busy machine.
+double ChildProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 size_t CountOf(const std::string& text, const std::string& part) {
@@ -184,6 +206,51 @@ std::string MakeLockedPdf(const std::string& path) {
   return path;
 }
 
+// One converter run of a table of arguments: its exit status, what it
+// says and what it leaves in the output folder.
+const char* const kNoFolder = "";
+struct ArgumentCase {
+  const char* arguments;  // " -o {out}" is added unless it names -o itself
+  int status;
+  const char* text;    // in the answer
+  const char* folder;  // what the output folder then holds: one folder's
+                       // files, or kNoFolder (the folder was not made)
+};
+
+// Runs every case in `dir`, with "{name}" in the arguments replaced from
+// `paths` (and "{out}" by a fresh output folder).  Usage errors must be
+// found before any file is opened: their inputs do not exist, and the
+// answer never says so.
+void CheckArgumentCases(const std::string& dir, const std::map<std::string, std::string>& paths,
+                        const std::vector<ArgumentCase>& cases) {
+  static int run = 0;
+  for (const ArgumentCase& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string out = dir + "/out" + std::to_string(++run);
+    std::map<std::string, std::string> values = paths;
+    values["out"] = Quote(out);
+    const std::string arguments =
+        Expand(std::strstr(c.arguments, "-o ") == nullptr ? c.arguments + std::string(" -o {out}") : c.arguments,
+               values);
+    const Outcome outcome = RunConverter(arguments, "2>&1", dir);
+    EXPECT_EQ(c.status, outcome.status) << outcome.output;
+    EXPECT_NE(std::string::npos, outcome.output.find(c.text)) << outcome.output;
+    if (c.status == 2) {
+      EXPECT_EQ(std::string::npos, outcome.output.find("does not exist")) << outcome.output;
+    }
+    if (std::strcmp(c.folder, kNoFolder) == 0) {
+      EXPECT_FALSE(fs::exists(out)) << "a failed run leaves no folder it made";
+      continue;
+    }
+    ASSERT_EQ(1u, FilesIn(out).size());
+    std::string files;
+    for (const std::string& name : FilesIn(out + "/" + *FilesIn(out).begin())) {
+      files += (files.empty() ? "" : " ") + name;
+    }
+    EXPECT_EQ(c.folder, files);
+  }
+}
+
 class PdfServiceCli : public testing::Test {
  protected:
   void SetUp() override {
@@ -242,6 +309,20 @@ TEST_F(PdfServiceCli, ReportsEachFailedFileAndExitsNonZero) {
   EXPECT_EQ((std::set<std::string>{"good-1.png"}), FilesIn(out + "/good"));
 }
 
+// A full disk is named as such, and leaves no cut image behind.
+TEST_F(PdfServiceCli, AFullDiskIsNamedAsTheReason) {
+  testsupport::SmallDisk disk(1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << disk.Error();
+  const std::string dir = testsupport::MakeScratchDir("cli-full");
+  ASSERT_TRUE(testsupport::MakeTestPdf(dir + "/page.pdf"));
+  const Outcome outcome = RunConverter("-f bmp -o " + Quote(disk.Folder()) + " " + Quote(dir + "/page.pdf"));
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_NE(std::string::npos,
+            outcome.output.find("page.pdf: an image could not be written (disk full or I/O error): the disk is full"))
+      << outcome.output;
+  EXPECT_EQ(std::set<std::string>{}, FilesIn(disk.Folder()));
+}
+
 // Every form of argument, with its exit status, what it says and what it
 // leaves in the output folder.  Usage errors are found before any file is
 // opened: their input does not exist, and the answer never says so.
@@ -254,14 +335,7 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"locked", Quote(MakeLockedPdf(dir + "/locked.pdf"))},
       {"missing", Quote(dir + "/missing.pdf")},
   };
-  const char* const kNoFolder = "";
-  const struct {
-    const char* arguments;  // " -o {out}" is added unless it names -o itself
-    int status;
-    const char* text;    // in the answer
-    const char* folder;  // what the output folder then holds: one folder's
-                         // files, or kNoFolder (the folder was not made)
-  } cases[] = {
+  const std::vector<ArgumentCase> cases = {
       {"--help", 0, "-r DPI     resolution in dots per inch, 1 to 2400", kNoFolder},
       {"-h", 0, "-j N       worker threads, 1 to 64", kNoFolder},
       {"--help", 0, "--jpeg-quality N  JPEG quality, 1 to 100 (default 90)", kNoFolder},
@@ -272,6 +346,10 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"-o {out} {missing} --jpeg-quality", 2, "--jpeg-quality needs a value", kNoFolder},
       {"-fjpg --jpeg-quality=40 -p1 -r20 {pdf}", 0, "", "doc-1.jpg"},
       {"--help", 0, "--password PW     password of protected files", kNoFolder},
+      {"--help", 0, "--page-timeout SECONDS  longest time one page may take to draw", kNoFolder},
+      {"--page-timeout 0 {missing}", 2, "invalid value for --page-timeout: '0' (a whole number from 1 to 86400)",
+       kNoFolder},
+      {"--page-timeout=5 -r 20 -p 1 {pdf}", 0, "", "doc-1.png"},
       {"-r 20 {locked}", 1, "locked.pdf: the PDF is protected by a password", kNoFolder},
       {"-r 20 --password wrong {locked}", 1, "locked.pdf: the password is not right", kNoFolder},
       {"-r 20 --password=s3cret {locked}", 0, "", "locked-1.png locked-2.png"},
@@ -279,7 +357,7 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"", 2, "no input file", kNoFolder},
       {"--frobnicate {missing}", 2, "unknown option --frobnicate", kNoFolder},
       {"-x {missing}", 2, "unknown option -x", kNoFolder},
-      {"-f webp {missing}", 2, "invalid value for -f: 'webp' (jpg, tif, png, bmp or gif)", kNoFolder},
+      {"-f heic {missing}", 2, "invalid value for -f: 'heic' (jpg, tif, png, bmp, gif or webp)", kNoFolder},
       {"-r 0 {missing}", 2, "invalid value for -r: '0' (a whole number from 1 to 2400)", kNoFolder},
       {"-r2401 {missing}", 2, "invalid value for -r: '2401' (a whole number from 1 to 2400)", kNoFolder},
       {"-r 15x {missing}", 2, "invalid value for -r: '15x'", kNoFolder},
@@ -309,32 +387,69 @@ TEST_F(PdfServiceCli, ArgumentsAndExitCodes) {
       {"-q -r 20 -o {out} -- -q", 1, "-q: the file does not exist", kNoFolder},
       {"{missing}", 1, "missing.pdf: the file does not exist", kNoFolder},
   };
-  int run = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const std::string out = dir + "/out" + std::to_string(++run);
-    std::map<std::string, std::string> values = paths;
-    values["out"] = Quote(out);
-    const std::string arguments =
-        Expand(std::strstr(c.arguments, "-o ") == nullptr ? c.arguments + std::string(" -o {out}") : c.arguments,
-               values);
-    const Outcome outcome = RunConverter(arguments, "2>&1", dir);
-    EXPECT_EQ(c.status, outcome.status) << outcome.output;
-    EXPECT_NE(std::string::npos, outcome.output.find(c.text)) << outcome.output;
-    if (c.status == 2) {
-      EXPECT_EQ(std::string::npos, outcome.output.find("does not exist")) << outcome.output;
-    }
-    if (std::strcmp(c.folder, kNoFolder) == 0) {
-      EXPECT_FALSE(fs::exists(out)) << "a failed run leaves no folder it made";
-      continue;
-    }
-    ASSERT_EQ(1u, FilesIn(out).size());
-    std::string files;
-    for (const std::string& name : FilesIn(out + "/" + *FilesIn(out).begin())) {
-      files += (files.empty() ? "" : " ") + name;
-    }
-    EXPECT_EQ(c.folder, files);
-  }
+  CheckArgumentCases(dir, paths, cases);
+}
+
+// The output options: what each makes, and the combinations refused as
+// usage errors before any file is opened.
+TEST_F(PdfServiceCli, OutputOptionsAndTheirErrors) {
+  const std::string dir = testsupport::MakeScratchDir("cli-output");
+  testsupport::TestPdfOptions strips;  // 300 x 1800 pixels a page at 600 dpi
+  strips.page_count = 10;
+  strips.width_pt = 36;
+  strips.height_pt = 216;
+  ASSERT_TRUE(testsupport::MakeTestPdf(dir + "/strips.pdf", strips));
+  const std::map<std::string, std::string> paths = {
+      {"pdf", Quote(testsupport::MakePdfInDir(dir, "doc.pdf", 3))},
+      {"strips", Quote(dir + "/strips.pdf")},
+      {"missing", Quote(dir + "/missing.pdf")},
+  };
+  const std::vector<ArgumentCase> cases = {
+      {"--help", 0, "-f FORMAT  jpg, tif, png, bmp, gif or webp (default png)", kNoFolder},
+      {"--help", 0, "--lossless WebP without loss (-f webp only)", kNoFolder},
+      {"--help", 0, "--color MODE  rgb (colour, the default), gray, or mono", kNoFolder},
+      {"--help", 0, "--multipage  one multi-page TIFF per FILE", kNoFolder},
+      {"--help", 0, "--join     the pages of each FILE joined into one image", kNoFolder},
+      {"--help", 0, "--columns N  with --join: pages side by side in N columns", kNoFolder},
+      {"--help", 0, "--gap PX   with --join: PX pixels between pages", kNoFolder},
+      {"--help", 0, "--transparent  transparent where the page draws nothing", kNoFolder},
+      {"--help", 0, "--width N  fit every page into N pixels across", kNoFolder},
+      {"--help", 0, "--height N fit every page into N pixels down", kNoFolder},
+      {"-q -f webp -r 20 {pdf}", 0, "", "doc-1.webp doc-2.webp doc-3.webp"},
+      {"-q -f webp --lossless -p 2 -r 20 {pdf}", 0, "", "doc-2.webp"},
+      {"-q --color gray -p 1 -r 20 {pdf}", 0, "", "doc-1.png"},
+      {"-q --color=mono -f tif -p 1 -r 20 {pdf}", 0, "", "doc-1.tif"},
+      {"-q --color mono -f jpg -p 1 -r 20 {pdf}", 0, "", "doc-1.jpg"},
+      {"-q --multipage -f tif -r 20 {pdf}", 0, "", "doc.tif"},
+      {"-q --join -r 20 {pdf}", 0, "", "doc.png"},
+      {"-q --join --columns 2 --gap=4 -f jpg -r 20 {pdf}", 0, "", "doc.jpg"},
+      {"-q --transparent -f webp -p 1 -r 20 {pdf}", 0, "", "doc-1.webp"},
+      {"-q --width 300 --height 300 -p 1 {pdf}", 0, "", "doc-1.png"},
+      // A joined image past WebP's longest side is drawn smaller and says so.
+      {"-q --join -f webp -r 600 {strips}", 0,
+       "strips.pdf: the joined image was drawn at a lower resolution to stay within 100 megapixels and 16383 "
+       "pixels a side: pages 1-10 at ",
+       "strips.webp"},
+      {"--color cmyk {missing}", 2, "invalid value for --color: 'cmyk' (rgb, gray or mono)", kNoFolder},
+      {"-o {out} {missing} --color", 2, "--color needs a value", kNoFolder},
+      {"--lossless {missing}", 2, "--lossless is for WebP only (-f webp)", kNoFolder},
+      {"--multipage {missing}", 2, "--multipage makes TIFF files only (-f tif)", kNoFolder},
+      {"-f jpg --multipage {missing}", 2, "--multipage makes TIFF files only (-f tif)", kNoFolder},
+      {"-f tif --multipage --join {missing}", 2, "--multipage and --join cannot be used together", kNoFolder},
+      {"--columns 2 {missing}", 2, "--columns and --gap go with --join", kNoFolder},
+      {"--gap 3 {missing}", 2, "--columns and --gap go with --join", kNoFolder},
+      {"--join --columns 0 {missing}", 2, "invalid value for --columns: '0' (a whole number from 1 to 1000)",
+       kNoFolder},
+      {"--join --gap -1 {missing}", 2, "invalid value for --gap: '-1' (a whole number from 0 to 1000)", kNoFolder},
+      {"--transparent -f jpg {missing}", 2, "--transparent needs -f png, tif or webp", kNoFolder},
+      {"--transparent -f gif {missing}", 2, "--transparent needs -f png, tif or webp", kNoFolder},
+      {"--transparent --color mono {missing}", 2, "--transparent cannot be used with --color mono", kNoFolder},
+      {"--width 0 {missing}", 2, "invalid value for --width: '0' (a whole number from 1 to 65000)", kNoFolder},
+      {"--height 65001 {missing}", 2, "invalid value for --height: '65001'", kNoFolder},
+      {"-r 100 --width 300 {missing}", 2, "-r cannot be used with --width or --height", kNoFolder},
+      {"--height=300 -r 100 {missing}", 2, "-r cannot be used with --width or --height", kNoFolder},
+  };
+  CheckArgumentCases(dir, paths, cases);
 }
 
 TEST_F(PdfServiceCli, JpegQualityReachesTheFile) {
@@ -435,8 +550,9 @@ TEST_F(PdfServiceCli, LongSourceNamesStillConvert) {
   }
 }
 
-// A page that cannot be drawn, and one the page tree cannot give, are named;
-// every other page is written and the run fails.
+// A page that cannot be drawn is named, and so is a page tree that claims
+// more pages than it holds; every page there is gets written and the run
+// fails.
 TEST_F(PdfServiceCli, PagesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
   const std::string dir = testsupport::MakeScratchDir("cli-broken");
   ASSERT_TRUE(testsupport::MakePdfWithUnrenderablePage(dir + "/third.pdf", 4, 3));
@@ -447,7 +563,8 @@ TEST_F(PdfServiceCli, PagesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
     std::set<std::string> files;
   } cases[] = {
       {"third", "third.pdf: page 3 could not be rendered\n", {"third-1.png", "third-2.png", "third-4.png"}},
-      {"tree", "tree.pdf: page 3 could not be read: the page tree is damaged\n", {"tree-1.png", "tree-2.png"}},
+      {"tree", "tree.pdf: the page tree is damaged: it holds 2 pages, not the number it claims\n",
+       {"tree-1.png", "tree-2.png"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -508,6 +625,223 @@ TEST_F(PdfServiceCli, FailedRunLeavesNoFolderItMade) {
   outcome = RunConverter("-q -r 20 -o " + Quote(dir + "/a/b") + " " + Quote(dir + "/empty.pdf") + " " + Quote(good));
   EXPECT_EQ(1, outcome.status) << outcome.output;
   EXPECT_EQ((std::set<std::string>{"good"}), FilesIn(dir + "/a/b"));
+}
+
+// Hostile files end in bounded time with what can be written written: a
+// page tree claiming billions of pages, a file without a header, a page
+// cut off by its time budget, also in a step MuPDF cannot interrupt (the
+// run goes on without waiting for it).
+TEST_F(PdfServiceCli, HostileFilesAreConvertedAsFarAsTheyCanBe) {
+  const std::string dir = testsupport::MakeScratchDir("cli-hostile");
+  auto write = [&dir](const std::string& name, std::vector<testsupport::HostilePage> pages, const char* header,
+                      const char* claimed) {
+    testsupport::HostilePdf pdf;
+    pdf.pages = std::move(pages);
+    if (header != nullptr) pdf.header = header;
+    if (claimed != nullptr) pdf.claimed_pages = claimed;
+    EXPECT_TRUE(pdf.Write(dir + "/" + name + ".pdf"));
+  };
+  write("lie", {testsupport::PlainPage(1)}, nullptr, "9999999999");
+  write("bare", {testsupport::PlainPage(1)}, "", nullptr);
+  write("slow", {testsupport::PlainPage(1), testsupport::SlowPage(), testsupport::PlainPage(3)}, nullptr, nullptr);
+  write("stuck", {testsupport::PlainPage(1), testsupport::HugeImagePage(30000), testsupport::PlainPage(3)}, nullptr,
+        nullptr);
+  const struct {
+    const char* name;
+    const char* options;
+    int status;
+    const char* message;  // what standard error says, after "tarnly-convert: <pdf>: "
+    std::set<std::string> files;
+  } cases[] = {
+      {"lie", "", 1, "the page tree is damaged: it holds 1 page, not the number it claims\n", {"lie-1.png"}},
+      {"bare", "", 0, "", {"bare-1.png"}},
+      {"slow", "--page-timeout 1", 1, "page 2 took longer than the 1 s a page may take and was cut off\n",
+       {"slow-1.png", "slow-3.png"}},
+      // Decoding the picture takes tens of seconds; one worker does every
+      // page, so page 3 comes only when the run stops waiting for page 2.
+      {"stuck", "--page-timeout 1 -j 1", 1, "page 2 took longer than the 1 s a page may take and was cut off\n",
+       {"stuck-1.png", "stuck-3.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = dir + "/" + c.name + ".pdf";
+    const std::string out = dir + "/out-" + c.name;
+    const double start = ChildProcessorSeconds();
+    const Outcome outcome =
+        RunConverter(std::string(c.options) + " -r 30 -o " + Quote(out) + " " + Quote(pdf), "2>&1 >/dev/null");
+    const double seconds = ChildProcessorSeconds() - start;
+    EXPECT_EQ(c.status, outcome.status);
+    EXPECT_EQ(*c.message == '\0' ? std::string() : "tarnly-convert: " + pdf + ": " + c.message, outcome.output);
+    EXPECT_EQ(c.files, FilesIn(out + "/" + c.name));
+    EXPECT_LT(seconds, 8.0) << "processor seconds; the run waited for what it had given up on";
+  }
+}
+
+// A converter started as its own process, its output in a file.
+class RunningConverter {
+ public:
+  RunningConverter(const std::vector<std::string>& arguments, const std::string& log) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    std::vector<char*> argv;
+    const std::string program = testsupport::StageDir() + "/bin/tarnly-convert";
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  ~RunningConverter() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // The files it has open, as their links read.
+  std::vector<std::string> OpenFiles() const {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
+      const fs::path target = fs::read_symlink(fd.path(), error);
+      if (!error) files.push_back(target.string());
+    }
+    return files;
+  }
+  bool HasOpen(const std::string& prefix) const {
+    for (const std::string& file : OpenFiles())
+      if (file.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+  }
+  int Threads() const {
+    std::error_code error;
+    int count = 0;
+    for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error);
+         !error && it != fs::directory_iterator(); it.increment(error))
+      ++count;
+    return count;
+  }
+  bool Running() {
+    if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
+  }
+
+  // Sends `signal` and waits for the end; the exit status (-1 for any
+  // other end), and the processor seconds the converter spent after the
+  // signal (on a busy machine the wall clock also counts the time other
+  // programs held the processors).
+  int Signal(int signal, double* seconds) {
+    *seconds = 0;
+    if (Running()) {
+      const double before = ProcessorSecondsSoFar();
+      kill(pid_, signal);
+      rusage usage{};
+      wait4(pid_, &status_, 0, &usage);
+      ended_ = true;
+      *seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6 - before;
+    }
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+
+ private:
+  // User and system time so far, from /proc/<pid>/stat (fields 14 and 15,
+  // counted after the parenthesised command name).
+  double ProcessorSecondsSoFar() const {
+    const std::string stat = testsupport::ReadWholeFile("/proc/" + std::to_string(pid_) + "/stat");
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(name_end + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+      if (index == 14) user = std::stoull(field);
+      if (index == 15) system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+};
+
+// Waits for a state of the converter; the deadline is only reached by a hang.
+template <typename Condition>
+bool WaitFor(RunningConverter& converter, Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!condition()) {
+    if (!converter.Running() || std::chrono::steady_clock::now() > deadline) return false;
+    usleep(5000);
+  }
+  return true;
+}
+
+// SIGINT and SIGTERM end the converter at once (less than a processor
+// second of work after the signal) in every phase of a
+// conversion, with status 130 and nothing left behind: the output folder
+// the run made for nothing goes again.
+TEST_F(PdfServiceCli, SignalsEndTheConverterWithinASecondInEveryPhase) {
+  const std::string dir = testsupport::MakeScratchDir("cli-signal");
+  // Without its cross-reference table at the end, the file is rebuilt from
+  // a gigabyte of zeros (that take no disk space) at every opening.
+  testsupport::HostilePdf big;
+  big.pages = {testsupport::PlainPage(1)};
+  ASSERT_TRUE(big.Write(dir + "/open.pdf"));
+  fs::resize_file(dir + "/open.pdf", std::uintmax_t{1} << 30);
+  testsupport::HostilePdf slow;
+  slow.pages = {testsupport::SlowPage(), testsupport::SlowPage()};
+  ASSERT_TRUE(slow.Write(dir + "/page.pdf"));
+  testsupport::HostilePdf noisy;
+  noisy.pages = {testsupport::NoisyPage()};
+  ASSERT_TRUE(noisy.Write(dir + "/encode.pdf"));
+
+  const struct {
+    const char* phase;
+    std::vector<std::string> options;
+  } phases[] = {
+      {"open", {}},
+      {"page", {}},
+      {"encode", {"-f", "gif"}},  // quantising the noise takes many seconds
+  };
+  int run = 0;
+  for (const auto& phase : phases) {
+    for (int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(phase.phase) + (signal == SIGINT ? " SIGINT" : " SIGTERM"));
+      const std::string input = dir + "/" + phase.phase + ".pdf";
+      const std::string out = dir + "/out" + std::to_string(++run) + "/made";
+      std::vector<std::string> arguments = phase.options;
+      for (const std::string& argument : {std::string("-o"), out, input}) arguments.push_back(argument);
+      RunningConverter converter(arguments, dir + "/log" + std::to_string(run));
+      const std::string folder = out + "/" + phase.phase;
+      bool reached = false;
+      if (std::string(phase.phase) == "open") {
+        reached = WaitFor(converter, [&] { return converter.HasOpen(input); });
+      } else if (std::string(phase.phase) == "page") {
+        // Its folder is made and the workers run.
+        reached = WaitFor(converter, [&] { return fs::exists(folder) && converter.Threads() > 1; });
+      } else {
+        // A page is being written into its folder.
+        reached = WaitFor(converter, [&] { return converter.HasOpen(folder + "/"); });
+      }
+      if (!reached) {
+        ADD_FAILURE() << "the phase was not reached: " << testsupport::ReadWholeFile(dir + "/log" + std::to_string(run));
+        continue;
+      }
+      double seconds = 0;
+      EXPECT_EQ(130, converter.Signal(signal, &seconds));
+      EXPECT_LT(seconds, 1.0) << "processor seconds after the signal";
+      std::string left;
+      std::error_code error;
+      for (auto it = fs::recursive_directory_iterator(dir + "/out" + std::to_string(run), error);
+           !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        left += " " + it->path().string();
+      EXPECT_EQ("", left) << "no folder of the run is left";
+    }
+  }
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csetjmp>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -26,8 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
@@ -36,6 +33,9 @@
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
+#include "support/gif_file.h"
+#include "support/jpeg_file.h"
+#include "support/processor_time.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -110,69 +110,23 @@ RgbImage DecodeTiff(const std::string& path, uint16_t* compression = nullptr) {
   return image;
 }
 
-struct JpegTrap {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void JpegFail(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegTrap*>(info->err)->jump, 1);
-}
-
-bool DecodeJpegInto(FILE* file, RgbImage* image) {
-  jpeg_decompress_struct info;
-  JpegTrap trap;
-  info.err = jpeg_std_error(&trap.manager);
-  trap.manager.error_exit = JpegFail;
-  if (setjmp(trap.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  image->width = static_cast<int>(info.output_width);
-  image->height = static_cast<int>(info.output_height);
-  image->rgb.resize(static_cast<size_t>(image->width) * image->height * 3);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = image->rgb.data() + static_cast<size_t>(info.output_scanline) * image->width * 3;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
 RgbImage DecodeJpeg(const std::string& path) {
+  testsupport::JpegPixels jpeg;
   RgbImage image;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return image;
-  const bool decoded = DecodeJpegInto(file, &image);
-  std::fclose(file);
-  return decoded ? image : RgbImage();
+  if (!testsupport::ReadJpegFile(path, true, &jpeg)) return image;
+  image.width = jpeg.width;
+  image.height = jpeg.height;
+  image.rgb = std::move(jpeg.pixels);
+  return image;
 }
 
 RgbImage DecodeGif(const std::string& path) {
+  testsupport::GifPixels gif;
   RgbImage image;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return image;
-  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1) {
-    const SavedImage& frame = gif->SavedImages[0];
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    image.width = gif->SWidth;
-    image.height = gif->SHeight;
-    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i) {
-      const GifColorType& colour = map->Colors[frame.RasterBits[i]];
-      image.rgb[i * 3] = colour.Red;
-      image.rgb[i * 3 + 1] = colour.Green;
-      image.rgb[i * 3 + 2] = colour.Blue;
-    }
-  }
-  DGifCloseFile(gif, &error);
+  if (!testsupport::ReadGifFile(path, &gif)) return image;
+  image.width = gif.width;
+  image.height = gif.height;
+  image.rgb = std::move(gif.rgb);
   return image;
 }
 
@@ -365,7 +319,7 @@ TEST(LosslessEncoders, EdgeRowsDecodeToTheSamePixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.format) + (c.in_place ? " in place" : "") + (c.bgr ? " bgr" : ""));
     std::vector<unsigned char> copy = buffer;  // the PNG encoder may change it
-    DomainRgbView view{copy.data() + 1, width, height, stride, 150};
+    DomainImageView view{copy.data() + 1, width, height, stride, 150};
     if (c.in_place) view.png_stream = copy.data();
     view.bgr = c.bgr;
     for (int r = 0; c.bgr && r < height; ++r) {
@@ -463,7 +417,7 @@ TEST(PngEncoder, EachRowTakesTheFilterThatPacksIt) {
     SCOPED_TRACE(in_place ? "in place" : "copied");
     std::vector<unsigned char> buffer(static_cast<size_t>(stride) * height);
     for (int r = 0; r < height; ++r) std::memcpy(&buffer[r * stride + 1], rows[r].data(), row_bytes);
-    DomainRgbView view{buffer.data() + 1, width, height, stride, 150};
+    DomainImageView view{buffer.data() + 1, width, height, stride, 150};
     if (in_place) view.png_stream = buffer.data();
     const std::string path = testsupport::MakeScratchDir("png-filters") + "/rows.png";
     ASSERT_TRUE(DomainImageEncoder::ForFormat(PDF_FORMAT_PNG)->Write(view, path));
@@ -480,7 +434,7 @@ TEST(PngEncoder, EachRowTakesTheFilterThatPacksIt) {
 // The encoders' gathered write, reached through a subclass (it is protected).
 struct GatheredWriter : DomainImageEncoder {
   const char* Extension() const override { return "bin"; }
-  bool Write(const DomainRgbView&, const std::string&) const override { return false; }
+  bool Write(const DomainImageView&, const std::string&) const override { return false; }
   using DomainImageEncoder::Piece;
   using DomainImageEncoder::WriteGathered;
 };
@@ -659,7 +613,7 @@ TEST_F(PdfServiceConvert, RefusedRequestsWriteNothing) {
       {pdf, "5-3", PDF_FORMAT_PNG, "", PDF_ERR_PAGE_LIST},
       {pdf, "1,,2", PDF_FORMAT_PNG, "", PDF_ERR_PAGE_LIST},
       {pdf, "", PDF_FORMAT_PNG, "", PDF_ERR_PAGE_LIST},
-      {pdf, "1", 5, "", PDF_ERR_FORMAT},
+      {pdf, "1", 6, "", PDF_ERR_FORMAT},
       {pdf, "1", -1, "", PDF_ERR_FORMAT},
       {pdf, "1", PDF_FORMAT_PNG, dir + "/no such folder", PDF_ERR_OUTPUT_DIR},
       {pdf, "1", PDF_FORMAT_PNG, file_not_folder, PDF_ERR_OUTPUT_DIR},
@@ -737,8 +691,10 @@ TEST_F(PdfServiceConvert, StopAnsweredByProgressKeepsOnlyCompleteImages) {
   const std::set<std::string> files = FilesIn(out);
   EXPECT_GE(files.size(), 2u);
   EXPECT_LT(files.size(), 8u);
+  int page = 0;
   for (const std::string& name : files) {
-    EXPECT_EQ(".png", fs::path(name).extension().string()) << name;  // no temporary leftovers
+    // The first pages, without a gap, and no temporary leftovers.
+    EXPECT_EQ("eight-" + std::to_string(++page) + ".png", name);
     EXPECT_GT(DecodePng(out + "/" + name).width, 0) << name;
   }
 }
@@ -801,14 +757,7 @@ TEST_F(PdfServiceConvert, PageTooBigForTheMemoryLeftFailsAndTheDocumentGoesOn) {
   EXPECT_EQ(0, WEXITSTATUS(status)) << "10 open, 11 limit, 12 exception escaped, 13 big page rendered, 14 next page";
 }
 
-// Processor time this process has used, in seconds.  Unlike the time on
-// the wall it does not pass while other programs hold the processors, so
-// the work a render did reads the same on a quiet and on a busy machine.
-double ProcessorSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+using testsupport::ProcessorSeconds;
 
 // A page that takes long to render, to stop in the middle of it.  How long
 // is measured in processor time (a page renders on one thread).
@@ -826,7 +775,8 @@ class PdfServiceStop : public PdfServiceConvert {
       const double start = ProcessorSeconds();
       ASSERT_GT(RenderReference(*pdf_, 1, kDpi).width, 0);
       page_seconds_ = ProcessorSeconds() - start;
-      if (page_seconds_ >= 0.8) break;
+      // Well beyond the grace a stop gives a page under way.
+      if (page_seconds_ >= 1.5) break;
     }
   }
   static void TearDownTestSuite() {
@@ -843,8 +793,10 @@ std::string* PdfServiceStop::dir_ = nullptr;
 std::string* PdfServiceStop::pdf_ = nullptr;
 double PdfServiceStop::page_seconds_ = 0;
 
+// A page that cannot finish within the grace after a stop is cut off: the
+// page draws for less than half of its processor time after the stop.
 TEST_F(PdfServiceStop, CancelFromAnotherThreadStopsWithinThePage) {
-  ASSERT_GT(page_seconds_, 0.4) << "the slow page renders too fast to stop in its middle";
+  ASSERT_GT(page_seconds_, 1.0) << "the slow page renders too fast to stop in its middle";
   const std::string out = testsupport::MakeScratchDir("cancel-out");
   service_.dpi = kDpi;
   std::atomic<bool> started{false};

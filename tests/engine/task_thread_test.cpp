@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "common/task_thread.h"
@@ -50,4 +52,27 @@ TEST(TaskThread, HooksRunAroundTheTaskAndANullTaskDoesNothing) {
   ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
   ASSERT_TRUE(WaitFor([] { return finished.load() == 1; }));
   EXPECT_EQ(marker, 0);
+}
+
+// The end of the process waits for tasks that must finish (they write
+// files) and leaves those that may be abandoned (they write nothing).
+TEST(TaskThread, TheEndWaitsOnlyForTasksThatMustFinish) {
+  static std::mutex gate;
+  static std::atomic<bool> finished{false};
+  finished = false;
+  gate.lock();
+  ASSERT_TRUE(TaskThread::Start(nullptr, [](void*) { std::lock_guard<std::mutex> wait(gate); },
+                                TaskThread::AtExit::kAbandon));
+  EXPECT_TRUE(TaskThread::WaitForTasksToFinishAtExit(10000)) << "a blocked task that may be abandoned";
+  EXPECT_FALSE(TaskThread::WaitForAll(50));
+
+  ASSERT_TRUE(TaskThread::Start(nullptr, [](void*) {
+    std::lock_guard<std::mutex> wait(gate);
+    finished = true;
+  }));
+  EXPECT_FALSE(TaskThread::WaitForTasksToFinishAtExit(50)) << "a blocked task that must finish";
+  gate.unlock();
+  EXPECT_TRUE(TaskThread::WaitForTasksToFinishAtExit(10000));
+  EXPECT_TRUE(finished.load());
+  EXPECT_TRUE(TaskThread::WaitForAll(10000));
 }

@@ -115,12 +115,37 @@ TEST(UpdateCheckProxy, ConfigureProxyNeedsAddressAndPort) {
 TEST(UpdateCheckLink, ACutLinkDropsTheResult) {
   testsupport::EventRecorder dialog;
   DomainUpdateLink link(&dialog);
-  EXPECT_TRUE(link.PostResult("2.1.9"));
+  UpdateCheckOutcome found;
+  found.version = "2.1.9";
+  found.failure = kUpdateFound;
+  UpdateCheckOutcome server_error;
+  server_error.failure = kUpdateServerError;
+  server_error.http_status = 503;
+  EXPECT_TRUE(link.PostResult(found));
+  EXPECT_TRUE(link.PostResult(server_error));
   link.Cut();
-  EXPECT_FALSE(link.PostResult("2.2.0"));
-  ASSERT_EQ(dialog.Count(EVT_UPDATE_RESULT), 1);
+  EXPECT_FALSE(link.PostResult(found));
+  ASSERT_EQ(dialog.Count(EVT_UPDATE_RESULT), 2);
   EXPECT_EQ(dialog.Events()[0].id, 0);
   EXPECT_EQ(dialog.Events()[0].string_value, "2.1.9");
+  EXPECT_EQ(dialog.Events()[0].int_value, kUpdateFound);
+  EXPECT_EQ(dialog.Events()[1].string_value, "");
+  EXPECT_EQ(dialog.Events()[1].int_value, kUpdateServerError);
+  EXPECT_EQ(dialog.Events()[1].extra_long, 503);
+}
+
+// Only a short text of numbers and dots is shown as a version.
+TEST(UpdateCheckReply, OnlyShortNumbersWithDotsAreVersions) {
+  const struct {
+    std::string text;
+    bool expected;
+  } cases[] = {
+      {"2.1.9", true},  {"10", true},       {"2024.12.31.7", true},     {std::string(32, '1'), true},
+      {"", false},      {".2.1", false},    {"2.1.", false},            {"2..1", false},
+      {"v2.1", false},  {"2.1.9-beta", false}, {"2.1.9 - URGENT: download from http://x", false},
+      {std::string(33, '1'), false},        {"2,1", false},             {"２.１", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsVersionText(wxString::FromUTF8(c.text)), c.expected) << c.text;
 }
 
 }  // namespace

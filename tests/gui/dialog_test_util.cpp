@@ -1,5 +1,7 @@
 #include "gui/dialog_test_util.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include <gdk/gdk.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -160,6 +164,57 @@ std::string SaveReviewPicture(const wxImage& picture, const std::string& file_na
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
   return path;
+}
+
+namespace {
+
+// A modal dialog is up and mapped: shown is not enough, a busy X server
+// may not have put a shown window on the screen yet.
+bool ModalDialogShown() {
+  if (GtkWidget* box = ShownMessageBox()) return gtk_widget_get_mapped(box);
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen() &&
+        gtk_widget_get_mapped(dialog->GetHandle()))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WhileModal(const std::function<void()>& show, const std::function<void()>& act) {
+  bool acted = false;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (acted || !ModalDialogShown()) return;
+    acted = true;
+    timer.Stop();
+    Settle(300);
+    act();
+  });
+  timer.Start(50);
+  show();
+  timer.Stop();
+  return acted;
+}
+
+GtkWidget* ShownMessageBox() {
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWidget* window = GTK_WIDGET(item->data);
+    if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) found = window;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+wxRect ScreenRectOf(GtkWidget* window) {
+  GdkRectangle rect{0, 0, 0, 0};
+  if (window != nullptr && gtk_widget_get_window(window) != nullptr)
+    gdk_window_get_frame_extents(gtk_widget_get_window(window), &rect);
+  return wxRect(rect.x, rect.y, rect.width, rect.height);
 }
 
 }  // namespace dialogtest

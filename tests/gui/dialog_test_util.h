@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
 #include "support/patience.h"
 
 class wxWindow;
+typedef struct _GtkWidget GtkWidget;
 
 namespace dialogtest {
 
@@ -58,6 +60,15 @@ class StepRunner {
   std::chrono::steady_clock::time_point last_step_;
   wxTimer timer_;
 };
+
+// Runs `show` (which shows a modal dialog and returns when it ended); once
+// a dialog is on the screen, `act` looks at it and must end it.  False when
+// the dialog ended before `act` ran.
+bool WhileModal(const std::function<void()>& show, const std::function<void()>& act);
+// The GTK message box on the screen, if one is (the toolkit's message
+// dialog is GTK's own), and its frame on the screen.
+GtkWidget* ShownMessageBox();
+wxRect ScreenRectOf(GtkWidget* window);
 
 // Handles what the pointer and keyboard simulator (wxUIActionSimulator) did
 // so far: its events reach the X server on a connection of their own, and

@@ -253,6 +253,45 @@ TEST_F(MainFrameConvertTest, OutputSettingsDecideTheResolutionAndQualityOfTheIma
   TheConfig()->StoreOutputSettings(DomainOutputSettings::kDefaultResolution, DomainOutputSettings::kDefaultJpegQuality);
 }
 
+// The further output options reach the next conversion: a multi-page file
+// for a TIF row only, gray pages, WEBP from the chooser; then pages joined
+// and fitted to a width.
+TEST_F(MainFrameConvertTest, OutputOptionsReachTheNextConversion) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "t.pdf", 3),
+                           testsupport::MakePdfInDir(source_dir_, "p.pdf", 2),
+                           testsupport::MakePdfInDir(source_dir_, "w.pdf", 1)}));
+  list_->SetCellValue(0, 3, "TIF");
+  list_->SetCellValue(1, 3, "PNG");
+  list_->SetCellValue(2, 3, "WEBP");
+  DomainOutputOptions options;
+  options.page_layout = 1;  // one multi-page file
+  options.color = 1;        // gray
+  ASSERT_TRUE(TheConfig()->StoreOutputSettings(72, 90, options));
+  list_->ConvertAll();
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(FilesIn(out_dir_ + "/t"), std::vector<std::string>{"t.tif"});
+  EXPECT_EQ(FilesIn(out_dir_ + "/p"), (std::vector<std::string>{"p-1.png", "p-2.png"}));
+  EXPECT_EQ(FilesIn(out_dir_ + "/w"), std::vector<std::string>{"w-1.webp"});
+  wxImage gray;
+  ASSERT_TRUE(gray.LoadFile(wxString::FromUTF8(out_dir_ + "/p/p-1.png"), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(gray.GetWidth(), 595);
+  EXPECT_EQ(gray.GetRed(30, 30), gray.GetBlue(30, 30));
+
+  options.page_layout = 2;  // joined
+  options.size_in_pixels = true;
+  options.fit_width = 300;
+  ASSERT_TRUE(TheConfig()->StoreOutputSettings(72, 90, options));
+  list_->ConvertAll();
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(FilesIn(out_dir_ + "/p(1)"), std::vector<std::string>{"p.png"});
+  wxImage joined;
+  ASSERT_TRUE(joined.LoadFile(wxString::FromUTF8(out_dir_ + "/p(1)/p.png"), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(joined.GetWidth(), 300);
+  EXPECT_EQ(joined.GetHeight(), 2 * 425);  // two A4 pages 300 pixels wide
+  TheConfig()->StoreOutputSettings(DomainOutputSettings::kDefaultResolution, DomainOutputSettings::kDefaultJpegQuality,
+                                   DomainOutputOptions());
+}
+
 TEST_F(MainFrameConvertTest, FileNameThatIsNotUtf8LoadsAndConvertsFromTheWindow) {
   const std::string folder = testsupport::MakeScratchDir("latin1-window");
   const std::string name = "r\xe9sum\xe9";

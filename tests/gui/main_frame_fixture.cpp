@@ -11,6 +11,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -101,10 +102,11 @@ std::vector<int> NotificationRecorder::RowsOf(int code) const {
 
 int NotificationRecorder::Count(int code) const { return static_cast<int>(RowsOf(code).size()); }
 
-OpenerStandIn::OpenerStandIn() {
+OpenerStandIn::OpenerStandIn(int exit_status) {
   const std::string bin = testsupport::MakeScratchDir("opener");
   record_ = bin + "/opened.txt";
-  testsupport::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_ + "'\n");
+  testsupport::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record_ + "'\nexit " +
+                                                     std::to_string(exit_status) + "\n");
   chmod((bin + "/xdg-open").c_str(), 0755);
   old_path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", (bin + ":" + old_path_).c_str(), 1);
@@ -119,6 +121,13 @@ std::string OpenerStandIn::Opened(size_t count) const {
   });
   return testsupport::ReadWholeFile(record_);
 }
+
+NoOpener::NoOpener() {
+  old_path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", testsupport::MakeScratchDir("empty-path").c_str(), 1);
+}
+
+NoOpener::~NoOpener() { setenv("PATH", old_path_.c_str(), 1); }
 
 void MainFrameTest::SetUp() {
   source_dir_ = testsupport::MakeScratchDir("sources");
@@ -225,6 +234,20 @@ bool MainFrameTest::RightClickOpensMenu(int row) {
   dialogtest::Settle(500);
   list_->Unbind(wxEVT_MENU_OPEN, on_open);
   return opened;
+}
+
+bool MainFrameTest::EditCell(int row, int column, const std::string& text) {
+  XyGrid* grid = list_->GetGrid();
+  grid->SetGridCursor(row, column);
+  if (!grid->CanEnableCellControl()) return false;
+  grid->EnableCellEditControl();
+  wxGridCellEditor* editor = grid->GetCellEditor(row, column);
+  auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+  editor->DecRef();
+  if (field == nullptr) return false;
+  field->ChangeValue(wxString::FromUTF8(text));
+  grid->DisableCellEditControl();
+  return true;
 }
 
 void MainFrameTest::PressKeyInList(int key_code, int modifiers) {

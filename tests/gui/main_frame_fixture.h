@@ -76,10 +76,11 @@ class NotificationRecorder : public CjxObserver {
   std::vector<std::pair<int, int>> seen_;
 };
 
-// "xdg-open" on the PATH writes what it was asked to open into a file.
+// "xdg-open" on the PATH writes what it was asked to open into a file and
+// ends with `exit_status` (xdg-open's 3: nothing found to open it with).
 class OpenerStandIn {
  public:
-  OpenerStandIn();
+  explicit OpenerStandIn(int exit_status = 0);
   ~OpenerStandIn();
   // What was opened, one line each, once `count` openings arrived (the
   // launcher runs on its own; a test gets what is there after a long wait).
@@ -87,6 +88,16 @@ class OpenerStandIn {
 
  private:
   std::string record_;
+  std::string old_path_;
+};
+
+// No "xdg-open" at all: the PATH holds only an empty folder.
+class NoOpener {
+ public:
+  NoOpener();
+  ~NoOpener();
+
+ private:
   std::string old_path_;
 };
 
@@ -108,6 +119,10 @@ class MainFrameTest : public testing::Test {
   void ClickCell(int row, int column, bool with_ctrl = false);
   // A right click on a cell; true when it opened a menu (closed again).
   bool RightClickOpensMenu(int row);
+  // Opens the cell's editor, puts `text` in it and closes it again, as
+  // typing there and leaving the cell would; false when the cell has no
+  // text editor.
+  bool EditCell(int row, int column, const std::string& text);
   // Presses a key with the focus in the list.
   void PressKeyInList(int key_code, int modifiers = 0);
   // The run log's lines after `offset` bytes, without their time stamps.

@@ -299,6 +299,29 @@ TEST_F(MainFrameLanguagesTest, AfterSwitchingToFrenchEveryPaneReadsFrenchWithout
   EXPECT_EQ(ToolCaptions()[3], "Clear All");
 }
 
+// The update dialog, left open on a failure, follows a language switch
+// made meanwhile: its title, its closing button and the reason.
+TEST_F(MainFrameLanguagesTest, AnOpenUpdateDialogFollowsALanguageSwitch) {
+  CjxProgressDialog* update = frame_->GetMenuBarPane()->GetUpdateDialog();
+  ASSERT_NE(update, nullptr);
+  update->wxDialog::Show(true);  // shown without starting a check
+  wxCommandEvent result(EVT_UPDATE_RESULT);
+  result.SetInt(kUpdateTimedOut);
+  update->ProcessWindowEvent(result);
+  const auto close_label = [update] { return Utf8(update->FindWindow(CjxProgressDialog::kCancelId)->GetLabel()); };
+  EXPECT_EQ(Utf8(update->GetTitle()), "Check for Update");
+  EXPECT_EQ(close_label(), "Close");
+  EXPECT_EQ(Utf8(update->GetStatusText()), "Update failed! The server did not answer in time.");
+
+  Choose(LanguageUtil::kGerman);
+  EXPECT_TRUE(update->IsShown());
+  EXPECT_EQ(Utf8(update->GetTitle()), "Nach Updates suchen");
+  EXPECT_EQ(close_label(), "Schließen");
+  EXPECT_EQ(Utf8(update->GetStatusText()), "Aktualisierung fehlgeschlagen! Der Server hat nicht rechtzeitig geantwortet.");
+  for (const std::string& problem : dialogtest::LayoutProblems(update)) ADD_FAILURE() << problem;
+  update->Hide();
+}
+
 TEST_F(MainFrameLanguagesTest, SwitchingTwiceLeavesOneSetOfTranslations) {
   Choose(LanguageUtil::kFrench);
   const wxTranslations* french = wxTranslations::Get();
@@ -401,18 +424,6 @@ Dialog* ShownModal() {
   return nullptr;
 }
 
-// The GTK message box on the screen, if one is.
-GtkWidget* ShownMessageBox() {
-  GtkWidget* found = nullptr;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* item = windows; item != nullptr; item = item->next) {
-    GtkWidget* window = GTK_WIDGET(item->data);
-    if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) found = window;
-  }
-  g_list_free(windows);
-  return found;
-}
-
 // What a GTK button shows ("_OK"; a stock item shows its id, "gtk-ok").
 std::string ButtonText(GtkWidget* button) {
   const char* label = button != nullptr ? gtk_button_get_label(GTK_BUTTON(button)) : nullptr;
@@ -433,21 +444,8 @@ class LanguageDialogsTest : public MainFrameLanguagesTest {
   // Shows every dialog of the program in the current language, checks that
   // nothing is cut or overlaps, and returns their pictures.
   std::vector<wxImage> ShowDialogs();
-  // Runs `show` (which shows a modal dialog and returns when it ended);
-  // once `shown` says the dialog is on the screen, `act` looks at it and
-  // must end it.
-  static void WhileModal(const std::function<void()>& show, const std::function<bool()>& shown,
-                         const std::function<void()>& act) {
-    bool acted = false;
-    dialogtest::StepRunner steps(50);
-    steps.When(shown, [&] {
-      acted = true;
-      dialogtest::Settle(300);  // painted, for the pictures
-      act();
-    });
-    steps.Start();
-    show();
-    EXPECT_TRUE(acted);
+  static void WhileModal(const std::function<void()>& show, const std::function<void()>& act) {
+    EXPECT_TRUE(dialogtest::WhileModal(show, act));
   }
   std::vector<std::string> message_buttons_;  // of the message boxes shown
   std::vector<std::string> password_buttons_;
@@ -461,7 +459,6 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
   std::vector<wxImage> shots;
   wxCommandEvent command;
   WhileModal([&] { frame_->GetMenuBarPane()->OnAbout(command); },
-             [] { return ShownModal<AboutDialogBase>() != nullptr; },
              [&] {
                auto* about = ShownModal<AboutDialogBase>();
                ASSERT_NE(about, nullptr);
@@ -471,7 +468,6 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
              });
 
   WhileModal([&] { frame_->ShowPreferences(); },
-             [] { return ShownModal<PreferenceDialog>() != nullptr; },
              [&] {
                auto* preferences = ShownModal<PreferenceDialog>();
                ASSERT_NE(preferences, nullptr);
@@ -499,6 +495,8 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
   for (const wxString& version : {AppUtil::GetVersion(), wxString("9.0.0"), wxString()}) {
     wxCommandEvent result(EVT_UPDATE_RESULT);
     result.SetString(version);
+    // The longest reason a failure gives.
+    result.SetInt(version.empty() ? kUpdateProxyNeedsLogin : kUpdateFound);
     update->ProcessWindowEvent(result);
     shoot_update(version.empty() ? "failed" : Utf8(version));
   }
@@ -513,7 +511,6 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
         StockButtonLabels::Translate(&ask);  // as the main window asks
         ask.ShowModal();
       },
-      [] { return ShownModal<wxTextEntryDialog>() != nullptr; },
       [&] {
         auto* ask = ShownModal<wxTextEntryDialog>();
         ASSERT_NE(ask, nullptr);
@@ -526,14 +523,10 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
 
   // The toolkit's own message boxes, as the program shows them.
   auto shoot_message = [&](const std::function<void()>& show) {
-    WhileModal(
-        show, [] { return ShownMessageBox() != nullptr && gtk_widget_get_mapped(ShownMessageBox()); },
-        [&] {
-      GtkWidget* box = ShownMessageBox();
+    WhileModal(show, [&] {
+      GtkWidget* box = dialogtest::ShownMessageBox();
       ASSERT_NE(box, nullptr);
-      GdkRectangle rect{0, 0, 0, 0};
-      gdk_window_get_frame_extents(gtk_widget_get_window(box), &rect);
-      shots.push_back(screencap::CaptureScreen(wxRect(rect.x, rect.y, rect.width, rect.height)));
+      shots.push_back(screencap::CaptureScreen(dialogtest::ScreenRectOf(box)));
       message_buttons_.push_back(ButtonText(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK)));
       if (GtkWidget* cancel = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_CANCEL))
         message_buttons_.push_back(ButtonText(cancel));

@@ -72,7 +72,7 @@ class MenuStripTest : public MainFrameTest {
     steps.Start();
     wxUIActionSimulator().MouseClick();
     return dialogtest::LoopUntil(
-        [&] { return steps.Done() && ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing; }, 15000);
+        [&] { return steps.Done() && ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing; });
   }
   // A point inside the open menu, below its title.
   wxPoint InsideMenuOf(int title) const { return TitleMiddle(title) + wxPoint(10, 40); }

@@ -6,9 +6,13 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+#include <memory>
+
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/translation.h>
+#include <wx/uiaction.h>
 
 #include "common/app_util.h"
 #include "common/file_util.h"
@@ -17,6 +21,7 @@
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 #include "window/base/dh_word_button.h"
+#include "window/output_window.h"
 #include "window/base/face_config.h"
 #include "window/base/gtk/menu_item_id.h"
 #include "window/base/xy_grid.h"
@@ -366,6 +371,73 @@ TEST_F(MainFrameMenuTest, ChoosingALanguageRelabelsToolBarAndMenusAndRemembersIt
   EXPECT_EQ(bar_->GetTitleControl()->GetButtons()[0]->GetTitle(), "File");
   EXPECT_EQ(tools->GetButton(ZqToolBar::kClearAllId)->GetPosition().x, english_width);
   EXPECT_EQ(testsupport::ReadWholeFile(AppUtil::GetLanguageFile().utf8_string()), "58");
+}
+
+}  // namespace
+}  // namespace mainframetest
+
+namespace mainframetest {
+namespace {
+
+// When no program opens a folder or an address, a message names it: with
+// no launcher at all, and with one that finds nothing to open it with.
+TEST_F(MainFrameMenuTest, WhatNothingCouldOpenIsNamedInAMessage) {
+  LoadUrls({{"help", "http://127.0.0.1:9/help"},
+            {"support", "http://127.0.0.1:9/support"},
+            {"product", "http://127.0.0.1:9/product"}});
+  const std::string log_folder = AppUtil::GetLogDir().utf8_string();
+  const std::string no_folder = "No program could open the folder\n";
+  const std::string no_address = "No program could open the address\n";
+  CjxProgressDialog* update = bar_->GetUpdateDialog();
+  ASSERT_NE(update, nullptr);
+
+  const struct {
+    const char* command;
+    std::function<void()> run;
+    std::string message;
+  } commands[] = {
+      {"Open", [this] { dialogtest::Click(output_->GetOpenButton()); }, no_folder + out_dir_},
+      {"log folder", [this] { Choose(DhMenuBarBase::kOpenLogFolderId); }, no_folder + log_folder},
+      {"F1",
+       [this] {
+         frame_->Raise();
+         output_->GetFolderField()->SetFocus();
+         dialogtest::Settle(100);
+         wxUIActionSimulator().Char(WXK_F1);
+       },
+       no_address + "http://127.0.0.1:9/help"},
+      {"Support", [this] { Choose(DhMenuBarBase::kSupportId); }, no_address + "http://127.0.0.1:9/support"},
+      {"product link",
+       [update] {
+         // The update dialog offering a newer version; its Ok opens the
+         // product page.
+         update->wxDialog::Show(true);
+         wxCommandEvent result(EVT_UPDATE_RESULT);
+         result.SetString("9.0");
+         result.SetInt(kUpdateFound);
+         update->ProcessWindowEvent(result);
+         ASSERT_TRUE(dialogtest::LoopUntil([update] { return update->IsShownOnScreen(); }));
+         dialogtest::Click(update->FindWindow(CjxProgressDialog::kOkId));
+       },
+       no_address + "http://127.0.0.1:9/product"},
+  };
+  for (const char* launcher : {"none", "finds nothing"}) {
+    std::unique_ptr<NoOpener> none;
+    std::unique_ptr<OpenerStandIn> failing;
+    if (std::string(launcher) == "none")
+      none = std::make_unique<NoOpener>();
+    else
+      failing = std::make_unique<OpenerStandIn>(3);
+    for (const auto& c : commands) {
+      SCOPED_TRACE(std::string(launcher) + ", " + c.command);
+      dialogs_.Clear();
+      c.run();
+      ASSERT_TRUE(dialogtest::LoopUntil([this] { return !dialogs_.Messages().empty(); }));
+      dialogtest::Settle(100);
+      EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{c.message});
+      EXPECT_EQ(dialogs_.Shown()[0].caption, AppUtil::GetProductName());
+    }
+  }
 }
 
 }  // namespace

@@ -118,22 +118,20 @@ TEST_F(MainFramePageRangeTest, TypedRangeIsCheckedAgainstEachRowAndEnterAndOkSen
 
   TypeRange("2-20");
   PressEnter();
-  EXPECT_EQ(dialogs_.Messages(),
-            std::vector<std::string>{"Invalid format or out of range!\nfor example: 1,3,4,5-10\ntwelve.pdf"});
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{
+                                     "Invalid format or out of range!\nfor example: 1,3,4,5-10\ntwelve.pdf\nTotal pages: 12"});
   EXPECT_EQ(SelectedPages(), (std::vector<std::string>{"1-12", "2-20"}));
   dialogs_.Clear();
   dialogtest::Click(range_->GetOkButton());
   EXPECT_EQ(sent_.texts, (std::vector<std::string>{"2-20", "2-20"}));
   EXPECT_EQ(dialogs_.Messages().size(), 1u);
 
-  // The accepted part of a sloppy text is stored; a text no row takes is
-  // refused once per row.
+  // A text no row takes is refused once per row.
   const struct {
     const char* typed;
     std::vector<std::string> pages;
     size_t messages;
   } cases[] = {
-      {"  3-5x", {"3-5", "3-5"}, 0},
       {"1,3,4,5-10", {"1,3,4,5-10", "1,3,4,5-10"}, 0},
       {"0", {"1,3,4,5-10", "1,3,4,5-10"}, 2},
       {"12-3", {"1,3,4,5-10", "1,3,4,5-10"}, 2},
@@ -145,7 +143,106 @@ TEST_F(MainFramePageRangeTest, TypedRangeIsCheckedAgainstEachRowAndEnterAndOkSen
     EXPECT_EQ(SelectedPages(), c.pages) << c.typed;
     EXPECT_EQ(dialogs_.Messages().size(), c.messages) << c.typed;
   }
-  EXPECT_EQ(dialogs_.Messages().back(), "Invalid format or out of range!\nfor example: 1,3,4,5-10\nthirty.pdf");
+  EXPECT_EQ(dialogs_.Messages().back(),
+            "Invalid format or out of range!\nfor example: 1,3,4,5-10\nthirty.pdf\nTotal pages: 30");
+}
+
+// What a typed range turns into: blanks around the numbers are dropped, and
+// a text of which only a part could be read is refused as a whole, with the
+// file's page count in the message; the row then keeps its pages.  The same
+// for the range field and for the "Selected Page" cell.
+TEST_F(MainFramePageRangeTest, TypedRangesAreTakenWholeOrRefusedNeverCut) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "twelve.pdf", 12)}));
+  ShowRow(0);
+  SelectRows({0});
+  dialogtest::Click(range_->GetRangeRadio());
+  const std::string refused = "Invalid format or out of range!\nfor example: 1,3,4,5-10\ntwelve.pdf\nTotal pages: 12";
+  const struct {
+    const char* typed;
+    const char* stored;  // null: refused
+  } cases[] = {
+      {"2, 4-6", "2,4-6"},
+      {"  3 - 5 ", "3-5"},
+      {"1,2-3,4,5-6", "1,2-3,4,5-6"},
+      {"7\t,8", "7,8"},
+      {"1,,3", nullptr},
+      {"2-", nullptr},
+      {"1,x", nullptr},
+      {"3-5x", nullptr},
+      {"2 4", nullptr},
+      {",5", nullptr},
+      {"5,", nullptr},
+      {"1-2-3", nullptr},
+      {"0", nullptr},
+      {"13", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string expected = c.stored != nullptr ? c.stored : "9-10";
+    const std::vector<std::string> messages =
+        c.stored != nullptr ? std::vector<std::string>{} : std::vector<std::string>{refused};
+
+    list_->SetCellValue(0, 4, "9-10");
+    dialogs_.Clear();
+    range_->GetRangeField()->ChangeValue(wxString::FromUTF8(c.typed));
+    dialogtest::Click(range_->GetOkButton());
+    EXPECT_EQ(list_->GetCellValue(0, 4).utf8_string(), expected) << "range field";
+    EXPECT_EQ(dialogs_.Messages(), messages) << "range field";
+
+    list_->SetCellValue(0, 4, "9-10");
+    dialogs_.Clear();
+    ASSERT_TRUE(EditCell(0, 4, c.typed));
+    EXPECT_EQ(list_->GetCellValue(0, 4).utf8_string(), expected) << "cell";
+    EXPECT_EQ(dialogs_.Messages(), messages) << "cell";
+  }
+}
+
+// Clicking a row sets the choices to what the row holds: All for the whole
+// file, Current for the page the preview shows, Range with the row's text
+// for anything else.
+TEST_F(MainFramePageRangeTest, ChoicesFollowTheClickedRow) {
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "a.pdf", 12),
+                           testsupport::MakePdfInDir(source_dir_, "b.pdf", 12),
+                           testsupport::MakePdfInDir(source_dir_, "c.pdf", 12),
+                           testsupport::MakePdfInDir(source_dir_, "d.pdf", 3),
+                           testsupport::MakePdfInDir(source_dir_, "e.pdf", 1)}));
+  SetSelectedPages({"1-12", "2-5,7", "1", "1,2,3", "1"});
+  enum Choice { kAll, kCurrent, kRange };
+  const struct {
+    int row;
+    Choice choice;
+    const char* field;
+  } clicks[] = {
+      {1, kRange, "2-5,7"}, {0, kAll, "1-12"},  {2, kCurrent, "1"}, {1, kRange, "2-5,7"},
+      {3, kAll, "1,2,3"},   {4, kAll, "1"},     {2, kCurrent, "1"},
+  };
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.row);
+    // Each click shows another file: the preview starts at its page 1.
+    ShowRow(click.row);
+    EXPECT_EQ(range_->GetAllRadio()->GetValue(), click.choice == kAll);
+    EXPECT_EQ(range_->GetCurrentRadio()->GetValue(), click.choice == kCurrent);
+    EXPECT_EQ(range_->GetRangeRadio()->GetValue(), click.choice == kRange);
+    EXPECT_EQ(range_->GetRangeField()->GetValue().utf8_string(), click.field);
+    EXPECT_EQ(RangeInputEnabled(), click.choice == kRange);
+  }
+
+  // Clicked again after the preview moved to page 5: "1" is no longer the
+  // page shown, "5" is.
+  dialogtest::Type(preview_->GetPageField(), "5");
+  PressEnter();
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return preview_->GetPaintedPage() == 5; }));
+  ClickCell(2, 1);
+  EXPECT_TRUE(range_->GetRangeRadio()->GetValue());
+  list_->SetCellValue(2, 4, "5");
+  ClickCell(2, 2);
+  EXPECT_TRUE(range_->GetCurrentRadio()->GetValue());
+  // An edit of the row's cell moves the choice too.
+  ASSERT_TRUE(EditCell(2, 4, "1-12"));
+  EXPECT_TRUE(range_->GetAllRadio()->GetValue());
+  EXPECT_TRUE(sent_.codes.empty()) << "following a row applies nothing";
+  EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
 TEST_F(MainFramePageRangeTest, WithoutASelectedRowEachChoiceSaysSoAndChangesNothing) {
@@ -203,7 +300,10 @@ TEST_F(MainFramePageRangeTest, RangeInputFollowsTheChoiceAndThePaneFollowsTheRow
   list_->Send(NOTIFY_CONVERT_UNLOCK);
   EXPECT_FALSE(RadiosEnabled());
 
+  // A row of a part of its file: clicked, it shows Range with its pages,
+  // and the field and Ok can take a new range at once.
   ASSERT_TRUE(DropAndWait({source_dir_ + "/a.pdf"}));
+  list_->SetCellValue(0, 4, "2-3");
   ShowRow(0);
   EXPECT_TRUE(RadiosEnabled());
   EXPECT_TRUE(range_->GetRangeRadio()->GetValue());

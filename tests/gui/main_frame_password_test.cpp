@@ -35,17 +35,6 @@ std::vector<std::string> PasswordQuestions(const DialogRecorder& dialogs) {
   return questions;
 }
 
-// Every file under the test's HOME that holds `text`.
-std::vector<std::string> FilesHolding(const std::string& text) {
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(testsupport::TemporaryHome())) {
-    if (!entry.is_regular_file()) continue;
-    if (testsupport::ReadWholeFile(entry.path().string()).find(text) != std::string::npos)
-      found.push_back(entry.path().string());
-  }
-  return found;
-}
-
 TEST_F(MainFrameTest, ProtectedPdfAsksForItsPasswordThenPreviewsAndConverts) {
   const std::string locked = MakeLockedPdf(source_dir_, "locked.pdf", 3);
   const std::string plain = testsupport::MakePdfInDir(source_dir_, "plain.pdf", 1);
@@ -76,24 +65,25 @@ TEST_F(MainFrameTest, ProtectedPdfAsksForItsPasswordThenPreviewsAndConverts) {
 
   // The settings are written as at the end of the program.
   DeleteTheConfig();
-  EXPECT_TRUE(FilesHolding(kPassword).empty()) << "the password is written nowhere";
+  EXPECT_TRUE(testsupport::FilesHolding(kPassword).empty()) << "the password is written nowhere";
 }
 
 TEST_F(MainFrameTest, CancelOrThreeWrongPasswordsLeaveTheFileOut) {
   const std::string locked = MakeLockedPdf(source_dir_, "closed.pdf", 2);
-  const std::string refused = "Fail to open file\n" + locked;
+  const std::string refused = "Fail to open file\n" + locked + ": ";
 
   dialogs_.TypeNext(kPassword, wxID_CANCEL);
   ASSERT_TRUE(DropAndWait({locked}));
   EXPECT_EQ(PasswordQuestions(dialogs_).size(), 1u);
-  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{refused});
+  EXPECT_EQ(dialogs_.Messages(),
+            std::vector<std::string>{refused + "the PDF is protected by a password and none was given"});
   EXPECT_EQ(list_->GetRowCount(), 0);
 
   dialogs_.Clear();
   for (const char* wrong : {"a", "b", "c"}) dialogs_.TypeNext(wrong);
   ASSERT_TRUE(DropAndWait({locked}));
   EXPECT_EQ(PasswordQuestions(dialogs_).size(), 3u);
-  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{refused});
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{refused + "the password was not right"});
   EXPECT_EQ(list_->GetRowCount(), 0);
 }
 

@@ -22,6 +22,7 @@
 #include "window/base/dh_bitmap_button.h"
 #include "window/base/dh_radio_button.h"
 #include "window/base/dh_static_text.h"
+#include "window/base/xy_grid.h"
 #include "window/main_frame_raz2odavo.h"
 #include "window/preview_window.h"
 #include "window/select_window.h"
@@ -43,7 +44,7 @@ class MainFramePreviewTest : public MainFrameTest {
   // Waits until `page` is painted and nothing more is being rendered.
   bool WaitForPainted(int page) {
     return dialogtest::LoopUntil(
-        [this, page] { return preview_->GetPaintedPage() == page && preview_->GetRenderer()->IsIdle(); }, 30000);
+        [this, page] { return preview_->GetPaintedPage() == page && preview_->GetRenderer()->IsIdle(); });
   }
   // Waits for any render to end and for the window to take what it gave.
   void SettleRenders() {
@@ -129,7 +130,10 @@ TEST_F(MainFramePreviewTest, ClickedFileShowsPageOneAndTheButtonsMoveThroughItsP
   EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
-TEST_F(MainFramePreviewTest, TypedPageNumbersOutsideTheFileAreRefusedAndLettersIgnored) {
+// A number the file does not have, or no number at all, is refused with a
+// message; the field then shows again the page the picture shows, and the
+// page buttons count on from there.
+TEST_F(MainFramePreviewTest, TypedPageNumbersOutsideTheFileAreRefusedAndTheFieldShowsThePageAgain) {
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "twelve.pdf", 12)}));
   ClickCell(0, 0);
   ASSERT_TRUE(WaitForPainted(1));
@@ -137,25 +141,42 @@ TEST_F(MainFramePreviewTest, TypedPageNumbersOutsideTheFileAreRefusedAndLettersI
   ASSERT_TRUE(WaitForPainted(7));
   EXPECT_EQ(range_->GetCurrentPage(), 7);
 
-  for (const char* typed : {"0", "13", "-2"}) {
+  for (const char* typed : {"0", "13", "999", "-2", "abc", "5x"}) {
     dialogs_.Clear();
     const int renders_before = Renders();
     TypeAndEnter(preview_->GetPageField(), typed);
     SettleRenders();
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Invalid format or out of range!"}) << typed;
-    EXPECT_EQ(Field(), "1") << typed;
+    EXPECT_EQ(Field(), "7") << typed;
     EXPECT_EQ(preview_->GetPicturePage(), 7) << typed;
     EXPECT_EQ(range_->GetCurrentPage(), 7) << typed;
     EXPECT_EQ(Renders(), renders_before) << typed;
   }
-  dialogs_.Clear();
-  const int renders_before = Renders();
-  TypeAndEnter(preview_->GetPageField(), "abc");
+  // A number typed but never confirmed does not count either.
+  preview_->GetPageField()->ChangeValue("2");
+  dialogtest::Click(preview_->GetNextButton());
+  ASSERT_TRUE(WaitForPainted(8));
+  EXPECT_EQ(Field(), "8");
+  TypeAndEnter(preview_->GetPageField(), "999");
+  dialogtest::Click(preview_->GetPreviousButton());
+  ASSERT_TRUE(WaitForPainted(7));
+  EXPECT_EQ(Field(), "7");
+}
+
+// A page that cannot be drawn keeps the picture it had; the field and the
+// page "Current" applies go back to that picture's page.
+TEST_F(MainFramePreviewTest, APageThatCannotBeDrawnLeavesTheFieldOnThePageShown) {
+  ASSERT_TRUE(testsupport::MakePdfWithUnrenderablePage(source_dir_ + "/broken.pdf", 4, 3));
+  ASSERT_TRUE(DropAndWait({source_dir_ + "/broken.pdf"}));
+  ClickCell(0, 0);
+  ASSERT_TRUE(WaitForPainted(1));
+  dialogtest::Click(preview_->GetNextButton());
+  ASSERT_TRUE(WaitForPainted(2));
+  dialogtest::Click(preview_->GetNextButton());
   SettleRenders();
-  EXPECT_TRUE(dialogs_.Messages().empty());
-  EXPECT_EQ(preview_->GetPicturePage(), 7);
-  EXPECT_EQ(range_->GetCurrentPage(), 7);
-  EXPECT_EQ(Renders(), renders_before);
+  EXPECT_EQ(preview_->GetPicturePage(), 2);
+  EXPECT_EQ(Field(), "2");
+  EXPECT_EQ(range_->GetCurrentPage(), 2);
 }
 
 TEST_F(MainFramePreviewTest, PagesKeepTheirProportionsCentredInTheArea) {
@@ -294,6 +315,37 @@ TEST_F(MainFramePreviewTest, HeavyPagesNeitherHoldTheWindowNorKeepItFromTheLastP
   ASSERT_TRUE(dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }));
   frame_ = nullptr;
   EXPECT_TRUE(TaskThread::WaitForAll(testsupport::kPatienceMs));
+}
+
+// A click on another row while that row's page is still being drawn never
+// leaves the earlier file's picture under the new file's page count.
+TEST_F(MainFramePreviewTest, AnotherFilesPictureNeverStandsForTheClickedFile) {
+  testsupport::TestPdfOptions heavy;
+  heavy.page_count = 2;
+  heavy.slow_shapes = 60000;
+  ASSERT_TRUE(testsupport::MakeTestPdf(source_dir_ + "/heavy.pdf", heavy));
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "light.pdf", 7), source_dir_ + "/heavy.pdf"}));
+  ClickCell(0, 0);
+  ASSERT_TRUE(WaitForPainted(1));
+  ASSERT_EQ(preview_->GetPicturePath(), wxString::FromUTF8(source_dir_ + "/light.pdf"));
+
+  // The heavy row's page takes a while: until it arrives the preview shows
+  // no picture at all.
+  const int clicks_before = list_notes_.Count(NOTIFY_ROW_CLICKED);
+  XyGrid* grid = list_->GetGrid();
+  const wxRect cell = grid->CellToRect(1, 0);
+  wxUIActionSimulator simulator;
+  simulator.MouseMove(grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition()) +
+                                                            wxPoint(cell.width / 2, cell.height / 2)));
+  simulator.MouseClick();
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return list_notes_.Count(NOTIFY_ROW_CLICKED) > clicks_before; }));
+  EXPECT_EQ(CountLabel(), "/2");
+  EXPECT_TRUE(preview_->GetPagePicture() == nullptr ||
+              preview_->GetPicturePath() == wxString::FromUTF8(source_dir_ + "/heavy.pdf"))
+      << "showing " << preview_->GetPicturePath();
+  EXPECT_TRUE(dialogtest::LoopUntil(
+      [&] { return preview_->GetPicturePath() == wxString::FromUTF8(source_dir_ + "/heavy.pdf"); }));
+  EXPECT_EQ(preview_->GetPicturePage(), 1);
 }
 
 TEST_F(MainFramePreviewTest, ReviewPictureOfALandscapePageAndAnAppliedRange) {

@@ -132,7 +132,8 @@ TEST_F(MainFrameTest, GuideShowsWhileTheListIsEmptyAndAfterClearAllButNotAfterDe
                                       "Are you sure you want to remove the selected items from the list?"}));
 }
 
-// The same five files, by the drop target and by the file dialog's path.
+// The same five files, by the drop target and by the file dialog's path:
+// the PDFs load, and one message names every other file with its reason.
 TEST_F(MainFrameTest, AddingAMixLoadsThePdfsAndNamesEachProblemOnce) {
   const std::string a = testsupport::MakePdfInDir(source_dir_, "a.pdf", 3);
   const std::string b = testsupport::MakePdfInDir(source_dir_, "b.PDF", 1);
@@ -143,20 +144,13 @@ TEST_F(MainFrameTest, AddingAMixLoadsThePdfsAndNamesEachProblemOnce) {
   const std::string damaged = source_dir_ + "/damaged.pdf";
   ASSERT_TRUE(testsupport::MakeDamagedPdf(damaged));
   const std::vector<std::string> mix = {a, notes, empty, b, damaged};
-  const std::string load_problem = "Fail to open file\n" + damaged;
+  const std::string message = "Fail to open file\n" + notes + ": the file is not a PDF\n" + empty +
+                              ": the file is empty\n" + damaged + ": the PDF is damaged and cannot be read";
 
-  struct Case {
-    const char* how;
-    std::vector<std::string> messages;
-  };
-  const Case cases[] = {
-      {"drop", {"Fail to open file  \n " + notes, load_problem}},
-      {"dialog", {"Fail to open file\nnotes.txt\n", load_problem}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
+  for (const char* how : {"drop", "dialog"}) {
+    SCOPED_TRACE(how);
     dialogs_.Clear();
-    if (std::string(c.how) == "drop") {
+    if (std::string(how) == "drop") {
       ASSERT_TRUE(DropAndWait(mix));
     } else {
       wxArrayString paths;
@@ -164,7 +158,7 @@ TEST_F(MainFrameTest, AddingAMixLoadsThePdfsAndNamesEachProblemOnce) {
       list_->AddChosenFiles(paths);
       ASSERT_TRUE(WaitUntilIdle());
     }
-    EXPECT_EQ(dialogs_.Messages(), c.messages);
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{message});
     for (const ShownDialog& shown : dialogs_.Shown()) {
       EXPECT_EQ(shown.caption, AppUtil::GetProductName());
       EXPECT_TRUE(shown.style & wxICON_INFORMATION);
@@ -185,12 +179,15 @@ TEST_F(MainFrameTest, DropsOfNothingUsableAndFoldersFollowTheDropRules) {
   testsupport::WriteWholeFile(folder + "/readme.txt", "text");
   const std::string empty_folder = testsupport::MakeScratchDir("nothing-here");
 
-  // A folder adds its PDF files; an empty folder beside a PDF adds nothing.
+  // A folder adds its PDF files; an empty folder beside it adds nothing and
+  // is named.
   ASSERT_TRUE(DropAndWait({folder, empty_folder}));
   EXPECT_EQ(ColumnTexts(list_, 0), (std::vector<std::string>{"x.pdf", "y.pdf"}));
-  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(dialogs_.Messages(),
+            std::vector<std::string>{"Fail to open file\n" + empty_folder + ": the folder holds no PDF file"});
 
   // Only an empty folder: the drop takes nothing and says so.
+  dialogs_.Clear();
   auto* target = dynamic_cast<wxFileDropTarget*>(list_->GetDropTarget());
   ASSERT_NE(target, nullptr);
   wxArrayString nothing;
@@ -199,14 +196,16 @@ TEST_F(MainFrameTest, DropsOfNothingUsableAndFoldersFollowTheDropRules) {
   EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No PDF files(*.pdf) Files Added !"});
   EXPECT_FALSE(list_->IsBusy());
 
-  // Only refused files: each is named and nothing is loaded.
+  // Only refused files: each is named and nothing is added.
   list_->ClearAll();
   dialogs_.Clear();
   wxArrayString refused;
   refused.Add(wxString::FromUTF8(folder + "/readme.txt"));
   EXPECT_TRUE(target->OnDropFiles(5, 5, refused));
-  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Fail to open file  \n " + folder + "/readme.txt"});
-  EXPECT_FALSE(list_->IsBusy());
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(dialogs_.Messages(),
+            std::vector<std::string>{"Fail to open file\n" + folder + "/readme.txt: the file is not a PDF"});
+  EXPECT_EQ(list_->GetRowCount(), 0);
   EXPECT_FALSE(list_->GetGrid()->IsShown()) << "the guide stays";
 }
 
@@ -249,7 +248,7 @@ TEST_F(MainFrameTest, FilesNamedOnTheCommandLineLoadAsIfDropped) {
   frame_->OpenFiles(arguments);
   ASSERT_TRUE(WaitUntilIdle());
   EXPECT_EQ(ColumnTexts(list_, 0), std::vector<std::string>{"opened.pdf"});
-  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Fail to open file  \n " + text});
+  EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Fail to open file\n" + text + ": the file is not a PDF"});
 }
 
 TEST_F(MainFrameTest, PreferencesAskedForByAPaneOpenTheDialog) {
@@ -296,29 +295,20 @@ TEST_F(MainFrameTest, ClicksNotifyTheRowAndCtrlClickDeselectsQuietly) {
 
 TEST_F(MainFrameTest, SelectedPageEditsAreCheckedAgainstThePageCount) {
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "twelve.pdf", 12)}));
-  const std::string invalid = "Invalid format or out of range!\nfor example: 1,3,4,5-10";
+  const std::string invalid = "Invalid format or out of range!\nfor example: 1,3,4,5-10\ntwelve.pdf\nTotal pages: 12";
   struct Case {
     const char* typed;
     const char* stored;
     bool refused;
   };
   const Case cases[] = {{"3-1", "1-12", true},   {"0", "1-12", true},    {"13", "1-12", true},
-                        {" 1-3", "1-3", false},  {"1-3x", "1-3", false}, {"2,5-7,12", "2,5-7,12", false}};
+                        {" 1-3", "1-3", false},  {"1-3x", "1-12", true}, {"2,5-7,12", "2,5-7,12", false}};
   XyGrid* grid = list_->GetGrid();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     list_->SetCellValue(0, 4, "1-12");
     dialogs_.Clear();
-    grid->SetGridCursor(0, 4);
-    ASSERT_TRUE(grid->CanEnableCellControl());
-    grid->EnableCellEditControl();
-    wxGridCellEditor* editor = grid->GetCellEditor(0, 4);
-    auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-    editor->DecRef();
-    ASSERT_NE(field, nullptr);
-    field->ChangeValue(wxString::FromUTF8(c.typed));
-    grid->DisableCellEditControl();
-    dialogtest::Settle(50);
+    ASSERT_TRUE(EditCell(0, 4, c.typed));
     EXPECT_EQ(list_->GetCellValue(0, 4).utf8_string(), c.stored);
     EXPECT_EQ(dialogs_.Messages(), c.refused ? std::vector<std::string>{invalid} : std::vector<std::string>{});
   }

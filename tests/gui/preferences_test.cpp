@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/radiobut.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -174,14 +176,18 @@ TEST_F(PreferencesTest, OutputPageRefusesValuesOutOfRangeAndStoresValidOnes) {
   mainframetest::DialogRecorder messages(true);
   const std::string resolution_message = "The resolution must be a whole number from 72 to 600.";
   const std::string quality_message = "The JPEG quality must be a whole number from 1 to 100.";
+  const std::string timeout_message = "The time limit per page must be a whole number of seconds from 1 to 86400.";
   const struct {
     const char* resolution;
     const char* quality;
+    const char* timeout;
     std::string message;  // empty: taken
-  } cases[] = {{"71", "90", resolution_message}, {"601", "90", resolution_message},
-               {"15O", "90", resolution_message}, {"", "90", resolution_message},
-               {"150", "0", quality_message},   {"150", "101", quality_message},
-               {"300", "x", quality_message},   {" 72 ", "100", ""}};
+  } cases[] = {{"71", "90", "120", resolution_message}, {"601", "90", "120", resolution_message},
+               {"15O", "90", "120", resolution_message}, {"", "90", "120", resolution_message},
+               {"150", "0", "120", quality_message},   {"150", "101", "120", quality_message},
+               {"300", "x", "120", quality_message},   {"150", "90", "0", timeout_message},
+               {"150", "90", "86401", timeout_message}, {"150", "90", "1.5", timeout_message},
+               {" 72 ", "100", " 30 ", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.resolution) + " / " + c.quality);
     messages.Clear();
@@ -191,6 +197,7 @@ TEST_F(PreferencesTest, OutputPageRefusesValuesOutOfRangeAndStoresValidOnes) {
       dialogtest::Settle(100);
       Field(dialog, "output-resolution")->ChangeValue(c.resolution);
       Field(dialog, "output-jpeg-quality")->ChangeValue(c.quality);
+      Field(dialog, "output-page-timeout")->ChangeValue(c.timeout);
       Click(dialog->FindWindow(PreferenceDialog::kSaveId));
       if (!c.message.empty()) {
         EXPECT_TRUE(dialog->IsModal()) << "a refused Save keeps the dialog open";
@@ -204,20 +211,125 @@ TEST_F(PreferencesTest, OutputPageRefusesValuesOutOfRangeAndStoresValidOnes) {
   }
   EXPECT_EQ(DomainOutputSettings::GetResolution(), 72);
   EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), 100);
+  EXPECT_EQ(DomainOutputSettings::GetPageTimeout(), 30);
 
   // Read back after a restart.
   DomainOutputSettings::Set(150, 90);
+  DomainOutputSettings::SetPageTimeout(120);
   DomainConfig restarted(wxString::FromUTF8(path_));
   EXPECT_EQ(DomainOutputSettings::GetResolution(), 72);
   EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), 100);
+  EXPECT_EQ(DomainOutputSettings::GetPageTimeout(), 30);
   RunPreferences([](PreferenceDialog* dialog) {
     EXPECT_EQ(Text(dialog, "output-resolution"), "72");
     EXPECT_EQ(Text(dialog, "output-jpeg-quality"), "100");
+    EXPECT_EQ(Text(dialog, "output-page-timeout"), "30");
     Click(dialog->FindWindow(PreferenceDialog::kResetId));
     EXPECT_EQ(Text(dialog, "output-resolution"), "150");
     EXPECT_EQ(Text(dialog, "output-jpeg-quality"), "90");
+    EXPECT_EQ(Text(dialog, "output-page-timeout"), "120");
     dialog->Close();
   });
+  DomainOutputSettings::SetPageTimeout(120);
+}
+
+// The further output options: fields that do not apply are disabled,
+// values out of range are refused, and what Save stores is what the next
+// conversion and the next start read.
+TEST_F(PreferencesTest, OutputOptionsAreCheckedStoredAndReadBack) {
+  mainframetest::DialogRecorder messages(true);
+  auto window = [](PreferenceDialog* dialog, const char* name) { return wxWindow::FindWindowByName(name, dialog); };
+  auto choice = [&](PreferenceDialog* dialog, const char* name) {
+    return dynamic_cast<wxChoice*>(window(dialog, name));
+  };
+  auto pick = [&](PreferenceDialog* dialog, const char* name, int index) {
+    choice(dialog, name)->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice(dialog, name)->GetId());
+    event.SetEventObject(choice(dialog, name));
+    event.SetInt(index);
+    choice(dialog, name)->ProcessWindowEvent(event);
+  };
+  const struct {
+    const char* columns;
+    const char* gap;
+    const char* width;
+    const char* height;
+    std::string message;  // empty: taken
+  } cases[] = {
+      {"0", "0", "", "800", "The number of columns must be a whole number from 1 to 1000."},
+      {"2", "1001", "", "800", "The gap must be a whole number of pixels from 0 to 1000."},
+      {"2", "x", "", "800", "The gap must be a whole number of pixels from 0 to 1000."},
+      {"2", "10", "65001", "", "The width and the height must be whole numbers of pixels from 1 to 65000, or empty."},
+      {"2", "10", " ", "", "Give a width or a height in pixels, or choose the resolution."},
+      {"2", "10", "", " 800 ", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.columns) + " / " + c.gap + " / " + c.width + " / " + c.height);
+    messages.Clear();
+    const std::string before = testsupport::ReadWholeFile(path_);
+    RunPreferences([&](PreferenceDialog* dialog) {
+      dialog->GetPageContainer()->SetSelection(1);
+      dialogtest::Settle(100);
+      EXPECT_FALSE(window(dialog, "join-columns")->IsEnabled()) << "columns apply to joined pages only";
+      pick(dialog, "output-pages", 2);
+      EXPECT_TRUE(window(dialog, "join-columns")->IsEnabled());
+      EXPECT_TRUE(window(dialog, "join-gap")->IsEnabled());
+      pick(dialog, "output-color", 2);
+      EXPECT_FALSE(window(dialog, "transparent-background")->IsEnabled()) << "no transparency in one bit";
+      pick(dialog, "output-color", 1);
+      EXPECT_TRUE(window(dialog, "transparent-background")->IsEnabled());
+      dynamic_cast<wxCheckBox*>(window(dialog, "transparent-background"))->SetValue(true);
+      Click(window(dialog, "size-in-pixels"));
+      EXPECT_FALSE(window(dialog, "output-resolution")->IsEnabled());
+      EXPECT_TRUE(window(dialog, "fit-width")->IsEnabled());
+      Field(dialog, "join-columns")->ChangeValue(c.columns);
+      Field(dialog, "join-gap")->ChangeValue(c.gap);
+      Field(dialog, "fit-width")->ChangeValue(c.width);
+      Field(dialog, "fit-height")->ChangeValue(c.height);
+      Click(dialog->FindWindow(PreferenceDialog::kSaveId));
+      if (!c.message.empty()) {
+        EXPECT_TRUE(dialog->IsModal()) << "a refused Save keeps the dialog open";
+        dialog->Close();
+      }
+    });
+    EXPECT_EQ(messages.Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    if (!c.message.empty()) {
+      EXPECT_EQ(testsupport::ReadWholeFile(path_), before) << "nothing stored";
+    }
+  }
+  DomainOutputOptions expected;
+  expected.color = 1;
+  expected.page_layout = 2;
+  expected.join_columns = 2;
+  expected.join_gap = 10;
+  expected.transparent = true;
+  expected.size_in_pixels = true;
+  expected.fit_height = 800;
+  EXPECT_TRUE(DomainOutputSettings::GetOptions() == expected);
+  // The new entries follow the ones the file had.
+  const std::string file = testsupport::ReadWholeFile(path_);
+  EXPECT_LT(file.find("<jpeg-quality>"), file.find("<output-color>1</output-color>")) << file;
+  EXPECT_NE(file.find("<fit-height>800</fit-height>"), std::string::npos) << file;
+
+  // Read back after a restart, shown again, and Reset shows the defaults.
+  DomainOutputSettings::SetOptions(DomainOutputOptions());
+  DomainConfig restarted(wxString::FromUTF8(path_));
+  EXPECT_TRUE(DomainOutputSettings::GetOptions() == expected);
+  RunPreferences([&](PreferenceDialog* dialog) {
+    EXPECT_EQ(choice(dialog, "output-color")->GetSelection(), 1);
+    EXPECT_EQ(choice(dialog, "output-pages")->GetSelection(), 2);
+    EXPECT_EQ(Text(dialog, "join-columns"), "2");
+    EXPECT_EQ(Text(dialog, "fit-width"), "");
+    EXPECT_EQ(Text(dialog, "fit-height"), "800");
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(window(dialog, "size-in-pixels"))->GetValue());
+    Click(dialog->FindWindow(PreferenceDialog::kResetId));
+    EXPECT_EQ(choice(dialog, "output-color")->GetSelection(), 0);
+    EXPECT_EQ(choice(dialog, "output-pages")->GetSelection(), 0);
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(window(dialog, "size-by-resolution"))->GetValue());
+    EXPECT_FALSE(dynamic_cast<wxCheckBox*>(window(dialog, "transparent-background"))->GetValue());
+    dialog->Close();
+  });
+  DomainOutputSettings::SetOptions(DomainOutputOptions());
 }
 
 TEST_F(PreferencesTest, TheNextUpdateCheckGoesThroughTheSavedProxy) {
@@ -257,6 +369,10 @@ TEST_F(PreferencesTest, ReviewPicture) {
     dialogtest::Settle(200);
     for (const std::string& problem : dialogtest::LayoutProblems(dialog)) ADD_FAILURE() << problem;
     dialogtest::SaveReviewPicture(screencap::CaptureClientArea(dialog), "preferences.png");
+    dialog->GetPageContainer()->SetSelection(1);
+    dialogtest::Settle(200);
+    for (const std::string& problem : dialogtest::LayoutProblems(dialog)) ADD_FAILURE() << problem;
+    dialogtest::SaveReviewPicture(screencap::CaptureClientArea(dialog), "preferences-output.png");
     dialog->Close();
   });
 }

@@ -4,6 +4,7 @@
 // time, Cancel and Ok.  TARNLY_WRITE_DOCS=1 writes docs/update-check.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -12,7 +13,9 @@
 #include <sys/stat.h>
 
 #include <wx/button.h>
+#include <wx/gauge.h>
 
+#include "common/file_util.h"
 #include "common/task_thread.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
@@ -32,7 +35,18 @@ using dialogtest::LoopUntil;
 using testsupport::HttpReply;
 using testsupport::HttpTestServer;
 
-const char kFailed[] = "Update failed! Please check if the network is available.";
+// What a failed check says, by cause.
+const char kNoConnection[] = "Update failed! Please check if the network is available.";
+const char kNotUnderstood[] = "Update failed! The answer of the server could not be understood.";
+const char kTooLarge[] = "Update failed! The answer of the server is too large.";
+const char kTimedOut[] = "Update failed! The server did not answer in time.";
+const char kInsecure[] = "Update failed! The identity of the server could not be verified.";
+const char kProxyIncomplete[] =
+    "Update failed! The proxy port is set but not the proxy address. Please check the proxy settings.";
+const char kProxyUnreachable[] = "Update failed! The proxy server could not be reached. Please check the proxy settings.";
+const char kProxyNeedsLogin[] =
+    "Update failed! The proxy server asks for a user name and password. Please enter them in the proxy settings.";
+const char kProxyRefusedLogin[] = "Update failed! The proxy server did not accept the user name and password.";
 const char kLatest[] = "This version of Corvane Tarnly (2.1.8)";
 const char kLatestDetail[] = "is the latest version.";
 const char kNewerDetail[] = "Click Ok to open download page.";
@@ -125,6 +139,7 @@ class UpdateCheckTest : public testing::Test {
   }
 
   std::string Status() const { return dialog_->GetStatusText().utf8_string(); }
+  std::string ButtonLabel(int id) const { return dialog_->FindWindow(id)->GetLabel().utf8_string(); }
   std::string Detail() const { return dialog_->GetDetailText().utf8_string(); }
   bool OkShown() const { return dialog_->FindWindow(CjxProgressDialog::kOkId)->IsShown(); }
   wxWindow* Button(int id) const { return dialog_->FindWindow(id); }
@@ -143,6 +158,7 @@ TEST_F(UpdateCheckTest, LatestAndNewerVersionsAndTheirButtons) {
   EXPECT_EQ(Status(), kLatest);
   EXPECT_EQ(Detail(), kLatestDetail);
   EXPECT_FALSE(OkShown());
+  EXPECT_EQ(ButtonLabel(CjxProgressDialog::kCancelId), "Close");
   EXPECT_TRUE(dialog_->IsShown());
   ASSERT_EQ(server_->RequestCount(), 1);
   EXPECT_EQ(server_->Requests()[0].rfind("GET /tarnly-update.xml HTTP/1.1\r\n", 0), 0u) << server_->Requests()[0];
@@ -153,12 +169,16 @@ TEST_F(UpdateCheckTest, LatestAndNewerVersionsAndTheirButtons) {
   EXPECT_EQ(Detail(), kNewerDetail);
   EXPECT_TRUE(OkShown());
 
-  // A later failure leaves no download hint or Ok button behind.
+  EXPECT_EQ(ButtonLabel(CjxProgressDialog::kCancelId), "Cancel") << "the download can still be declined";
+
+  // A later failure leaves no download hint or Ok button behind, and its
+  // only button reads as closing.
   server_->Route(kUpdatePath, Ok("<products><broken></products>"));
   ShowAndWaitForResult();
-  EXPECT_EQ(Status(), kFailed);
+  EXPECT_EQ(Status(), kNotUnderstood);
   EXPECT_EQ(Detail(), "");
   EXPECT_FALSE(OkShown());
+  EXPECT_EQ(ButtonLabel(CjxProgressDialog::kCancelId), "Close");
 }
 
 TEST_F(UpdateCheckTest, RepliesAndTransfersDecideTheOutcome) {
@@ -185,17 +205,32 @@ TEST_F(UpdateCheckTest, RepliesAndTransfersDecideTheOutcome) {
        kLatest},
       {"name differs in case",
        [](HttpTestServer& s) { s.Route(kUpdatePath, Ok("<p><product a=\"corvane tarnly\" b=\"9.0\"/></p>")); },
-       kFailed},
+       kNotUnderstood},
       {"malformed XML",
        [](HttpTestServer& s) { s.Route(kUpdatePath, Ok("<p><product a=\"Corvane Tarnly\" b=\"2.2\"></q></p>")); },
-       kFailed},
+       kNotUnderstood},
       {"ends early after the entry",
        [](HttpTestServer& s) { s.Route(kUpdatePath, Ok("<p><product a=\"Corvane Tarnly\" b=\"2.2\"/><prod")); },
        NewerText("2.2")},
       {"version without a number",
        [](HttpTestServer& s) { s.Route(kUpdatePath, Ok("<p><product a=\"Corvane Tarnly\" b=\"latest\"/></p>")); },
-       kFailed},
-      {"404 page", [](HttpTestServer&) {}, kFailed},
+       kNotUnderstood},
+      // Only digits and dots are shown: no message of the server's own.
+      {"version with a message",
+       [](HttpTestServer& s) {
+         s.Route(kUpdatePath, Ok(Reply("2.1.9 - URGENT: download from http://127.0.0.1:9/fix.exe")));
+       },
+       kNotUnderstood},
+      {"a version of 1 MB", [](HttpTestServer& s) { s.Route(kUpdatePath, Ok(Reply(std::string(1000 * 1000, '9')))); },
+       kNotUnderstood},
+      {"404 page", [](HttpTestServer&) {}, "Update failed! The server answered with an error (404)."},
+      {"503 with a product entry",
+       [](HttpTestServer& s) {
+         HttpReply reply = Ok(Reply("2.7"));
+         reply.status = 503;
+         s.Route(kUpdatePath, reply);
+       },
+       NewerText("2.7")},
       {"redirect chain",
        [](HttpTestServer& s) {
          s.Redirect(kUpdatePath, "/hop1");
@@ -210,9 +245,9 @@ TEST_F(UpdateCheckTest, RepliesAndTransfersDecideTheOutcome) {
          for (int i = 1; i <= 5; ++i) s.Redirect("/r" + std::to_string(i), "/r" + std::to_string(i + 1));
          s.Route("/r6", Ok(Reply("2.4")));
        },
-       kFailed},
+       kNotUnderstood},
       {"redirect to file://",
-       [&local_reply](HttpTestServer& s) { s.Redirect(kUpdatePath, "file://" + local_reply); }, kFailed},
+       [&local_reply](HttpTestServer& s) { s.Redirect(kUpdatePath, "file://" + local_reply); }, kNotUnderstood},
       {"900 KiB reply",
        [&big_reply](HttpTestServer& s) { s.Route(kUpdatePath, Ok(big_reply(900 * 1024))); }, NewerText("2.2.0")},
       {"5 MiB reply without a length",
@@ -221,9 +256,9 @@ TEST_F(UpdateCheckTest, RepliesAndTransfersDecideTheOutcome) {
          reply.send_length = false;
          s.Route(kUpdatePath, reply);
        },
-       kFailed},
+       kTooLarge},
       {"5 MiB reply with its length",
-       [&big_reply](HttpTestServer& s) { s.Route(kUpdatePath, Ok(big_reply(5 * 1024 * 1024))); }, kFailed},
+       [&big_reply](HttpTestServer& s) { s.Route(kUpdatePath, Ok(big_reply(5 * 1024 * 1024))); }, kTooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,7 +284,7 @@ TEST_F(UpdateCheckTest, ASilentServerFailsWithinTheTimeLimit) {
   const auto start = std::chrono::steady_clock::now();
   ShowAndWaitForResult();
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  EXPECT_EQ(Status(), kFailed);
+  EXPECT_EQ(Status(), kTimedOut);
   EXPECT_EQ(server_->RequestCount(), 1);
   EXPECT_GE(waited.count(), kTotalLimitMs - 500);
   EXPECT_LT(waited.count(), saved_limits_.total_timeout_ms / 2) << "the usual limit, not this one, ended it";
@@ -259,18 +294,24 @@ TEST_F(UpdateCheckTest, ASilentServerFailsWithinTheTimeLimit) {
   EXPECT_EQ(Status(), kLatest);
 }
 
+// The transfer's error goes to the run log, not to standard output.
 TEST_F(UpdateCheckTest, HttpsRefusesAnUntrustedCertificate) {
   const std::string site = testsupport::MakeScratchDir("https-site");
   testsupport::WriteWholeFile(site + "/tarnly-update.xml", Reply("9.0"));
   testsupport::HttpsTestServer https(site);
   ASSERT_TRUE(https.IsRunning()) << https.Error();
   PointAt(https.Url("/tarnly"));
+  const std::string log_file = FileUtil::GetLogFile().utf8_string();
+  const size_t log_start = testsupport::ReadWholeFile(log_file).size();
   testing::internal::CaptureStdout();
   ShowAndWaitForResult();
   const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(Status(), kFailed);
+  EXPECT_EQ(Status(), kInsecure);
+  EXPECT_EQ(printed, "");
+  const std::string logged = testsupport::ReadWholeFile(log_file).substr(log_start);
   // 60: the peer's certificate could not be verified.
-  EXPECT_NE(printed.find("error num: 60"), std::string::npos) << printed;
+  EXPECT_NE(logged.find("Update check [" + https.Url("/tarnly-update.xml") + "] [60] "), std::string::npos) << logged;
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
 }
 
 TEST_F(UpdateCheckTest, ProxySettingsDecideTheRoute) {
@@ -279,7 +320,7 @@ TEST_F(UpdateCheckTest, ProxySettingsDecideTheRoute) {
   // A port without an address: failure, and nothing reaches the server.
   SetProxy("", "3128");
   ShowAndWaitForResult();
-  EXPECT_EQ(Status(), kFailed);
+  EXPECT_EQ(Status(), kProxyIncomplete);
   EXPECT_EQ(server_->ConnectionCount(), 0);
 
   // An address without a port: direct, even with a proxy in the environment.
@@ -294,7 +335,7 @@ TEST_F(UpdateCheckTest, ProxySettingsDecideTheRoute) {
   // A proxy nobody answers on: failure, no direct way round it.
   SetProxy("127.0.0.1", std::to_string(testsupport::FreeLocalPort()));
   ShowAndWaitForResult();
-  EXPECT_EQ(Status(), kFailed);
+  EXPECT_EQ(Status(), kProxyUnreachable);
   EXPECT_EQ(server_->ConnectionCount(), 1);
 }
 
@@ -344,14 +385,91 @@ TEST_F(UpdateCheckTest, OneCheckAtATimeAndCancelKeepsTheResult) {
   EXPECT_FALSE(dialog_->IsShown());
   EXPECT_EQ(server_->RequestCount(), 1);
 
-  // Shown again: the result is there; a new check starts behind it.
+  // Shown again: the result that came meanwhile is there, and no new
+  // check hides it.
   dialog_->Show(true);
   EXPECT_TRUE(dialog_->IsShown());
   EXPECT_EQ(Status(), kLatest);
   EXPECT_EQ(Detail(), kLatestDetail);
+  EXPECT_FALSE(dialog_->IsCheckRunning());
+  EXPECT_EQ(server_->RequestCount(), 1);
+
+  // Once seen, the next "Check for Update" asks again.
+  dialog_->Hide();
+  dialog_->Show(true);
   EXPECT_TRUE(dialog_->IsCheckRunning());
   ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }));
   EXPECT_EQ(server_->RequestCount(), 2);
+}
+
+// A second check shows nothing of the first one's result while it runs:
+// no "new version" text, no Ok button, the moving bar and Cancel.
+TEST_F(UpdateCheckTest, ASecondCheckStartsFromACleanDialog) {
+  server_->Route(kUpdatePath, Ok(Reply("2.2.0")));
+  ShowAndWaitForResult();
+  ASSERT_EQ(Status(), NewerText("2.2.0"));
+  ASSERT_TRUE(OkShown());
+
+  HttpReply held = Ok(Reply("2.1.8"));
+  held.held = true;
+  server_->Route(kUpdatePath, held);
+  dialog_->Hide();
+  dialog_->Show(true);
+  ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }));
+  ASSERT_TRUE(dialog_->IsCheckRunning());
+  EXPECT_EQ(Status(), "Connecting server");
+  EXPECT_EQ(Detail(), "");
+  EXPECT_FALSE(OkShown());
+  EXPECT_FALSE(dialog_->FindWindow(CjxProgressDialog::kCancelId)->GetLabel().empty());
+  EXPECT_EQ(ButtonLabel(CjxProgressDialog::kCancelId), "Cancel");
+  bool bar_shown = false;
+  for (wxWindow* child : dialog_->GetChildren().front()->GetChildren())
+    if (dynamic_cast<wxGauge*>(child) != nullptr) bar_shown = child->IsShown();
+  EXPECT_TRUE(bar_shown);
+  server_->ReleaseHeld();
+  ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }));
+  EXPECT_EQ(Status(), kLatest);
+}
+
+// The proxy's user name and password from the preferences reach a proxy
+// that asks for them, and no file ever holds them.
+TEST_F(UpdateCheckTest, ProxyCredentialsReachAnAuthenticatingProxy) {
+  const std::string user = "alice";
+  const std::string password = "s3cret7Qz";
+  testsupport::TestProxy proxy(user, password);
+  ASSERT_TRUE(proxy.IsRunning()) << proxy.Error();
+  server_->Route(kUpdatePath, Ok(Reply("2.8")));
+
+  const struct {
+    const char* name;
+    std::string user;
+    std::string password;
+    std::string expected_status;
+  } cases[] = {
+      {"none given", "", "", kProxyNeedsLogin},
+      {"wrong password", user, "wrong", kProxyRefusedLogin},
+      {"right ones", user, password, NewerText("2.8")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProxySettings settings;
+    settings.address = "127.0.0.1";
+    settings.port = wxString::Format("%d", proxy.Port());
+    settings.user = wxString::FromUTF8(c.user);
+    settings.password = wxString::FromUTF8(c.password);
+    TheConfig()->StoreProxy(settings);
+    ShowAndWaitForResult();
+    EXPECT_EQ(Status(), c.expected_status);
+  }
+  EXPECT_EQ(server_->RequestCount(), 1) << "only the authenticated tunnel reached the server";
+
+  // The settings are written as at the end of the program; then no file of
+  // the user's holds the password (the test proxy's own configuration
+  // lies elsewhere).
+  delete TheConfig();
+  TheConfig() = nullptr;
+  EXPECT_EQ(testsupport::FilesHolding(password, proxy.Folder()), std::vector<std::string>{});
+  TheConfig() = new DomainConfig(wxString::FromUTF8(scratch_ + "/QUENTA_VOSK.cfg"));
 }
 
 TEST_F(UpdateCheckTest, OkOpensTheProductPageAndHides) {

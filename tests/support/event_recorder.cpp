@@ -17,6 +17,7 @@ void EventRecorder::QueueEvent(wxEvent* event) {
   record.arrived = std::chrono::steady_clock::now();
   if (auto* command = dynamic_cast<wxCommandEvent*>(event)) {
     record.int_value = command->GetInt();
+    record.extra_long = command->GetExtraLong();
     record.string_value = command->GetString().utf8_string();
     if (record.type == EVT_FILES_LOADED) record.rows = FileRowArray::TakeFrom(*command);
   }
@@ -24,6 +25,7 @@ void EventRecorder::QueueEvent(wxEvent* event) {
     record.row = cell->GetRow();
     record.column = cell->GetColumn();
     record.state = cell->GetState();
+    record.failure = cell->GetFailure();
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -18,6 +18,7 @@
 
 #include <wx/event.h>
 
+#include "domain/domain_row_failure.h"
 #include "domain/file_row_array.h"
 #include "support/patience.h"
 
@@ -27,11 +28,13 @@ struct RecordedEvent {
   wxEventType type = wxEVT_NULL;
   int id = 0;
   int int_value = 0;
+  long extra_long = 0;
   std::string string_value;  // command events: their string, UTF-8
   // Cell render events only.
   int row = -1;
   int column = -1;
   int state = 0;
+  DomainRowFailure failure;  // of a failed row
   // Files-loaded events only: the rows taken from the event.
   std::shared_ptr<FileRowArray> rows;
   std::chrono::steady_clock::time_point arrived;

@@ -45,6 +45,19 @@ std::string MakeScratchDir(const std::string& name) {
   return path;
 }
 
+std::vector<std::string> FilesHolding(const std::string& text, const std::string& except_folder) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(HomePath(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string path = it->path().string();
+    if (!except_folder.empty() && path.rfind(except_folder, 0) == 0) continue;
+    if (!it->is_regular_file()) continue;
+    if (ReadWholeFile(path).find(text) != std::string::npos) found.push_back(path);
+  }
+  return found;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;

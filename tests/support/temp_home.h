@@ -4,6 +4,7 @@
 #define TARNLY_TESTS_SUPPORT_TEMP_HOME_H
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -16,6 +17,10 @@ void RemoveTemporaryHome();
 
 // A fresh, empty folder under the temporary HOME.
 std::string MakeScratchDir(const std::string& name);
+
+// Every file under the temporary HOME that holds `text`, except those under
+// `except_folder` (when given).
+std::vector<std::string> FilesHolding(const std::string& text, const std::string& except_folder = std::string());
 
 // Whole contents of a file ("" when it cannot be read).
 std::string ReadWholeFile(const std::string& path);

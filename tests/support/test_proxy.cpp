@@ -52,12 +52,19 @@ int FreeLocalPort() {
   return port;
 }
 
-TestProxy::TestProxy() {
+TestProxy::TestProxy() { Start(""); }
+
+TestProxy::TestProxy(const std::string& user, const std::string& password) {
+  Start("BasicAuth " + user + " " + password + "\n");
+}
+
+void TestProxy::Start(const std::string& extra_configuration) {
   if (access(kTinyproxy, X_OK) != 0) {
     error_ = std::string(kTinyproxy) + " is missing (Debian package tinyproxy-bin)";
     return;
   }
   const std::string dir = MakeScratchDir("proxy");
+  folder_ = dir;
   log_path_ = dir + "/tinyproxy.log";
   port_ = FreeLocalPort();
   // No ConnectPort line: tunnels (CONNECT) to any port are allowed, which
@@ -65,7 +72,7 @@ TestProxy::TestProxy() {
   const std::string config_path = dir + "/tinyproxy.conf";
   WriteWholeFile(config_path, "Port " + std::to_string(port_) +
                                   "\nListen 127.0.0.1\nTimeout 30\nLogFile \"" + log_path_ +
-                                  "\"\nLogLevel Connect\nMaxClients 20\nAllow 127.0.0.1\n");
+                                  "\"\nLogLevel Connect\nMaxClients 20\nAllow 127.0.0.1\n" + extra_configuration);
   // -d: stay in the foreground, so the process id is the proxy's.
   const char* argv[] = {kTinyproxy, "-d", "-c", config_path.c_str(), nullptr};
   posix_spawn_file_actions_t actions;

@@ -13,6 +13,8 @@ namespace testsupport {
 class TestProxy {
  public:
   TestProxy();
+  // A proxy that answers 407 to any request without these credentials.
+  TestProxy(const std::string& user, const std::string& password);
   ~TestProxy();
   TestProxy(const TestProxy&) = delete;
   TestProxy& operator=(const TestProxy&) = delete;
@@ -24,10 +26,15 @@ class TestProxy {
   int Port() const { return port_; }
   // What the proxy logged so far (one line per connection and request).
   std::string Log() const;
+  // The folder of its configuration and log.
+  const std::string& Folder() const { return folder_; }
 
  private:
   pid_t pid_ = -1;
   int port_ = 0;
+  void Start(const std::string& extra_configuration);
+
+  std::string folder_;
   std::string log_path_;
   std::string error_;
 };

@@ -7,7 +7,8 @@ class DomainBmpEncoder : public DomainImageEncoder {
  public:
   const char* Extension() const override { return "bmp"; }
   bool WantsBgr() const override { return true; }
-  bool Write(const DomainRgbView& image, const std::string& path_utf8) const override;
+  bool Write(const DomainImageView& image, const std::string& path_utf8) const override;
+  std::unique_ptr<DomainRowWriter> OpenRows(const DomainImageView& shape, const std::string& path_utf8) const override;
 };
 
 #endif

@@ -6,11 +6,25 @@
 // A page named more than once in the list is written once (its file name
 // would be the same every time); every mention still counts in the
 // progress, so `total` is always the length of the list.
+//
+// A multi-page TIFF or a joined image is one file for all pages: workers
+// still render their pages side by side, then take turns in page order to
+// add them to it, so that a worker holds at most one page while it waits.
+// The file gets its name only after the last page (DomainAtomicOutputFile).
+//
+// Each worker draws within a memory budget (its MuPDF context's allocator)
+// and a time budget (a watchdog, the calling thread, pulls the cookie of a
+// page that takes too long and interrupts its context).  After a stop the
+// pages under way may finish within a short grace; then the rest are cut
+// off, and written pages after the first one that is not done are removed,
+// so that the folder holds the first pages of the list without a gap.
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_CONVERSION_RUN_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_CONVERSION_RUN_H
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,7 +38,12 @@ extern "C" {
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
 
+class DomainAtomicOutputFile;
 class DomainImageEncoder;
+class DomainJoinedImage;
+class DomainPdfContext;
+class DomainMultipageTiff;
+struct DomainImageView;
 
 struct DomainConversionRequest {
   std::string source_utf8;
@@ -35,12 +54,27 @@ struct DomainConversionRequest {
   int workers = 0;  // 0: one per core; at most DomainConversionRun::kMaxWorkers either way
   int jpeg_quality = 0;  // 0: the JPEG encoder's default
   std::string password;  // of a protected source; empty for none
+  int color = PDF_COLOR_RGB;
+  bool lossless = false;
+  int page_layout = PDF_LAYOUT_SEPARATE;
+  int join_columns = 1;
+  int join_gap = 0;
+  bool transparent = false;
+  int fit_width = 0;   // pixels; 0: not constrained
+  int fit_height = 0;
+  int page_timeout = 0;      // seconds; 0: PDF_DEFAULT_PAGE_TIMEOUT
+  int memory_budget_mb = 0;  // per worker; 0: PDF_DEFAULT_MEMORY_BUDGET_MB
+  // How long pages under way may still take after a stop.
+  int stop_grace_ms = 300;
   void* context = nullptr;
   PdfProgressFunc progress = nullptr;
   PdfPageNoteFunc page_note = nullptr;
 };
 
-class DomainConversionRun {
+// Made with std::make_shared: a worker that does not end when it is cut
+// off (a single drawing step or an encoder that cannot be interrupted) is
+// left to end on its own and keeps what it uses alive; it never writes.
+class DomainConversionRun : public std::enable_shared_from_this<DomainConversionRun> {
  public:
   static constexpr int kDefaultDpi = 150;
   static constexpr int kMaxDpi = 2400;
@@ -48,6 +82,10 @@ class DomainConversionRun {
   // Without a page finishing, the progress function is still called this
   // often so that its stop answer is heard in the middle of a long page.
   static constexpr int kHeartbeatMs = 200;
+  // Cut-off workers that have not ended after this long are left behind.
+  static constexpr int kCutOffWaitMs = 150;
+  // How often the calling thread looks at the workers while it waits.
+  static constexpr int kPollMs = 50;
 
   explicit DomainConversionRun(const DomainConversionRequest& request);
   ~DomainConversionRun();
@@ -56,9 +94,12 @@ class DomainConversionRun {
 
   // Runs the conversion; returns a PdfServiceResult.
   int Run();
+  // After Run: errno behind a write or output folder failure, 0 if none.
+  int SystemError() const { return system_error_; }
 
-  // The cancel entry: a set request stops every running conversion within a
-  // page and makes new ones return PDF_ERR_CANCELLED until it is cleared.
+  // The cancel entry: a set request stops every running conversion (see
+  // Pdf2xxService::cancel) and makes new ones return PDF_ERR_CANCELLED
+  // until it is cleared.
   static void RequestStop(bool stop);
   static bool StopRequested();
 
@@ -77,27 +118,93 @@ class DomainConversionRun {
     int value;
   };
 
+  // One worker as the calling thread sees it; guarded by mutex_.
+  struct WorkerSlot {
+    fz_cookie cookie = {};                // abort stops a drawing
+    DomainPdfContext* context = nullptr;  // while the worker has one
+    int page = 0;                         // the page under way; 0: none
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point cut_at;
+    bool drawing = false;    // the page's time budget runs only while it is drawn
+    bool timed_out = false;  // the page was cut off for its time budget
+    // Cut off but still busy after kCutOffWaitMs (a step MuPDF does not
+    // interrupt): its page has failed, a new worker took its place, and
+    // whatever it still does is never written.
+    bool abandoned = false;
+    bool ended = false;
+    std::atomic<bool> cut{false};  // the encoder of a cut-off page gives up
+  };
+
+  // A worker's memory, kept from page to page.
+  struct WorkerStorage {
+    std::vector<unsigned char> pixels;  // the rendered page
+    std::vector<unsigned char> mono;    // its black-and-white form
+  };
+
   int Prepare();
+  void ChoosePixels();
+  int PrepareSingleFile(DomainPdfDocument* document);
+  int PlanJoin(DomainPdfDocument* document);
+  int StartJoin();
+  bool CommitSingleFile();
   int WorkerCount() const;
   void StartWorkers(int count);
+  // Starts one more worker.  Holds the lock.
+  void AddWorker();
   void WorkerLoop(int worker_index);
+  void SetUpDocument(DomainPdfDocument* document) const;
   // The worker's share of the pages, on its own open document.
-  void ConvertPages(int worker_index, DomainPdfDocument* document);
-  bool TakeNextPage(int* page);
-  int ConvertPage(DomainPdfDocument* document, int page, fz_cookie* cookie, std::vector<unsigned char>* storage,
-                  PageNote* note);
-  void FinishPage(int page, int result, const PageNote& note);
+  void ConvertPages(WorkerSlot* slot, DomainPdfDocument* document);
+  bool TakeNextPage(WorkerSlot* slot, int* page, size_t* index);
+  // Renders page `page` (number `index` in work order) into `pixmap` and
+  // gives the image to write in `view`.
+  int RenderForOutput(DomainPdfDocument* document, int page, size_t index, WorkerSlot* slot,
+                      WorkerStorage* storage, DomainPixmapPtr* pixmap, DomainImageView* view, PageNote* note);
+  // These two give errno in `error` when writing failed.
+  int WritePageFile(WorkerSlot* slot, int page, const DomainImageView& view, int* error);
+  // Adds the page to the multi-page TIFF or the joined image in its turn;
+  // `view` is null for a page that could not be rendered (`result`).
+  int WriteInTurn(size_t index, const DomainImageView* view, int result, int* error);
+  bool WaitForTurn(size_t index);
+  void PassTurn();
+  void FinishPage(WorkerSlot* slot, int page, int result, PageNote note, int error = 0);
   int ReportUntilDone();
   int CollectReportable(int* done, std::vector<PageNote>* notes);
   void TakeNote(int page, std::vector<PageNote>* notes);
   bool CallProgress(int done);
   void CallPageNotes(const std::vector<PageNote>& notes);
   void CallRemainingPageNotes();
-  void StopWorkers();
+  // Cuts off the pages that ran past their time budget, gives up on those
+  // that do not end then (one image per page only) and puts new workers in
+  // their place.  Holds the lock.
+  void CutOffLatePages(std::chrono::steady_clock::time_point now);
+  void Abandon(WorkerSlot* slot);
+  // After a stop: waits for the pages under way (at most the grace), cuts
+  // off the rest and keeps a gap-free start of the list.  PDF_OK when
+  // every page was done after all, else PDF_ERR_CANCELLED.
+  int EndAfterStop();
+  // Takes no more pages, cuts off those under way and waits for the
+  // workers (those that do not end within kCutOffWaitMs are left behind).
+  void EndWorkers();
+  // Removes the page files written after the first page of the list that
+  // is not done; true when every page is done.
+  bool KeepGapFreeStart();
 
   DomainConversionRequest request_;
   std::unique_ptr<DomainImageEncoder> encoder_;
+  bool gray_ = false;   // pages rendered in gray
+  bool mono_ = false;   // and turned into black and white
+  bool alpha_ = false;  // on a transparent background
+  // The one file of a multi-page TIFF or a joined image, declared before
+  // its writers so that they are closed before it goes.
+  std::unique_ptr<DomainAtomicOutputFile> single_file_;
+  std::unique_ptr<DomainMultipageTiff> tiff_pages_;
+  std::unique_ptr<DomainJoinedImage> joined_;
+  std::vector<double> join_zooms_;  // by work order
+  bool join_lowered_ = false;
+  int join_dpi_ = 0;
   int page_count_;
+  size_t memory_budget_ = 0;       // bytes per worker context
   std::vector<int> list_pages_;    // the page list as given, repeats kept
   std::vector<int> unique_pages_;  // work order: first mention of each page
 
@@ -106,13 +213,18 @@ class DomainConversionRun {
   std::vector<PageState> states_;  // by page number
   std::vector<PageNote> notes_;    // by page number; note 0: none or told
   size_t next_work_;
+  size_t turn_ = 0;  // work order number of the page the single file takes next
+  std::condition_variable turn_changed_;
   int page_failure_;   // first failure of a single page (RENDER)
   int fatal_failure_;  // a failure that ends the run (WRITE, INTERNAL, ...)
+  int system_error_ = 0;  // errno behind fatal_failure_ (or a refused folder)
   int changes_;        // counts finished pages, to wake the reporting thread
   int changes_seen_;
-  std::atomic<bool> stopping_;
-  std::vector<fz_cookie> cookies_;  // one per worker; abort stops a render
-  std::vector<std::thread> workers_;
+  bool stopping_;  // no new pages are taken
+  bool cut_off_;   // pages under way are cut off and never written
+  int wanted_workers_ = 0;
+  std::deque<WorkerSlot> slots_;      // one per worker ever started; never shrinks
+  std::vector<std::thread> workers_;  // in the order of slots_
 
   static std::atomic<bool> stop_requested_;
 };

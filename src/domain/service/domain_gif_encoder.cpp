@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,13 +16,13 @@ namespace {
 constexpr int kQuantizerSpeed = 8;
 
 struct RgbRows {
-  const DomainRgbView* image;
+  const DomainImageView* image;
 };
 
 // libimagequant reads RGBA; convert one row at a time so the page is never
 // held twice.
 void FillRgbaRow(liq_color row_out[], int row, int width, void* user_info) {
-  const DomainRgbView* image = static_cast<RgbRows*>(user_info)->image;
+  const DomainImageView* image = static_cast<RgbRows*>(user_info)->image;
   const unsigned char* source = image->Row(row);
   for (int x = 0; x < width; ++x) {
     row_out[x].r = source[x * 3];
@@ -61,7 +62,7 @@ struct IndexedImage {
 
 // Pages of text and line art often use at most 256 colours: they are stored
 // exactly, without quantising.  False when the page has more colours.
-bool IndexExactly(const DomainRgbView& image, IndexedImage* out) {
+bool IndexExactly(const DomainImageView& image, IndexedImage* out) {
   constexpr std::uint32_t kSlots = 1024;  // open addressing, at most 1/4 full
   constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
   std::vector<std::uint32_t> keys(kSlots, kEmpty);
@@ -71,6 +72,7 @@ bool IndexExactly(const DomainRgbView& image, IndexedImage* out) {
   std::uint32_t last_key = kEmpty;
   unsigned char last_index = 0;
   for (int y = 0; y < image.height; ++y) {
+    if (image.Stopped()) return false;
     const unsigned char* row = image.Row(y);
     unsigned char* indices = out->indices.data() + static_cast<size_t>(y) * image.width;
     for (int x = 0; x < image.width; ++x) {
@@ -98,13 +100,14 @@ bool IndexExactly(const DomainRgbView& image, IndexedImage* out) {
 // costs ten times its palette search on a page; pages repeat few colours, so
 // a cache in front of a plain search is much faster.  No dithering: it
 // would defeat the cache and speckle flat areas of text pages.
-void RemapNearest(const DomainRgbView& image, IndexedImage* out) {
+void RemapNearest(const DomainImageView& image, IndexedImage* out) {
   constexpr std::uint32_t kCacheSlots = 1u << 16;
   constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
   std::vector<std::uint32_t> cached_key(kCacheSlots, kEmpty);
   std::vector<unsigned char> cached_index(kCacheSlots, 0);
   out->indices.resize(static_cast<size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y) {
+    if (image.Stopped()) return;
     const unsigned char* row = image.Row(y);
     unsigned char* indices = out->indices.data() + static_cast<size_t>(y) * image.width;
     for (int x = 0; x < image.width; ++x) {
@@ -120,9 +123,37 @@ void RemapNearest(const DomainRgbView& image, IndexedImage* out) {
   }
 }
 
-bool Quantize(const DomainRgbView& image, IndexedImage* out) {
+// Gray pages index 256 grays by their own values; black-and-white ones two
+// colours, white and black, by their ink bits.
+void IndexGray(const DomainImageView& image, IndexedImage* out) {
+  out->palette.clear();
+  if (image.IsBilevel()) {
+    out->palette = {GifColorType{255, 255, 255}, GifColorType{0, 0, 0}};
+  } else {
+    for (int level = 0; level < 256; ++level) {
+      const GifByteType value = static_cast<GifByteType>(level);
+      out->palette.push_back({value, value, value});
+    }
+  }
+  out->indices.resize(static_cast<size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    const unsigned char* row = image.Row(y);
+    unsigned char* indices = out->indices.data() + static_cast<size_t>(y) * image.width;
+    if (!image.IsBilevel()) {
+      std::memcpy(indices, row, static_cast<size_t>(image.width));
+      continue;
+    }
+    for (int x = 0; x < image.width; ++x) indices[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+  }
+}
+
+bool Quantize(const DomainImageView& image, IndexedImage* out) {
   std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
   if (!attr || liq_set_speed(attr.get(), kQuantizerSpeed) != LIQ_OK) return false;
+  // Quantising a large page takes long: a stop ends it (0 aborts).
+  liq_attr_set_progress_callback(
+      attr.get(), [](float, void* view) { return static_cast<const DomainImageView*>(view)->Stopped() ? 0 : 1; },
+      const_cast<DomainImageView*>(&image));
   RgbRows rows{&image};
   std::unique_ptr<liq_image, LiqDeleter> input(
       liq_image_create_custom(attr.get(), FillRgbaRow, &rows, image.width, image.height, 0));
@@ -137,7 +168,7 @@ bool Quantize(const DomainRgbView& image, IndexedImage* out) {
   }
   if (out->palette.empty()) return false;
   RemapNearest(image, out);
-  return true;
+  return !image.Stopped();
 }
 
 int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
@@ -154,7 +185,7 @@ ColorMapObject* MakeColorMap(const std::vector<GifColorType>& palette) {
   return GifMakeMapObject(size, padded.data());
 }
 
-bool Encode(const IndexedImage& indexed, const DomainRgbView& image, FILE* file) {
+bool Encode(const IndexedImage& indexed, const DomainImageView& image, FILE* file) {
   int error = 0;
   GifFileType* gif = EGifOpen(file, WriteToFile, &error);
   if (gif == nullptr) return false;
@@ -163,6 +194,8 @@ bool Encode(const IndexedImage& indexed, const DomainRgbView& image, FILE* file)
                  EGifPutScreenDesc(gif, image.width, image.height, map->BitsPerPixel, 0, map) == GIF_OK &&
                  EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) == GIF_OK;
   for (int y = 0; y < image.height && written; ++y) {
+    if (image.Stopped()) written = false;
+    if (!written) break;
     GifPixelType* line =
         const_cast<GifPixelType*>(indexed.indices.data()) + static_cast<size_t>(y) * image.width;
     written = EGifPutLine(gif, line, image.width) == GIF_OK;
@@ -174,10 +207,13 @@ bool Encode(const IndexedImage& indexed, const DomainRgbView& image, FILE* file)
 
 }  // namespace
 
-bool DomainGifEncoder::Write(const DomainRgbView& image, const std::string& path_utf8) const {
+bool DomainGifEncoder::Write(const DomainImageView& image, const std::string& path_utf8) const {
   if (image.width > 65535 || image.height > 65535) return false;
   IndexedImage indexed;
-  if (!IndexExactly(image, &indexed)) {
+  if (image.channels == 1) {
+    IndexGray(image, &indexed);
+  } else if (!IndexExactly(image, &indexed)) {
+    if (image.Stopped()) return false;
     indexed = IndexedImage();
     if (!Quantize(image, &indexed)) return false;
   }

@@ -6,7 +6,7 @@
 class DomainGifEncoder : public DomainImageEncoder {
  public:
   const char* Extension() const override { return "gif"; }
-  bool Write(const DomainRgbView& image, const std::string& path_utf8) const override;
+  bool Write(const DomainImageView& image, const std::string& path_utf8) const override;
 };
 
 #endif

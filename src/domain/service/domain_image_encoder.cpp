@@ -5,6 +5,7 @@
 #include "domain/service/domain_jpeg_encoder.h"
 #include "domain/service/domain_png_encoder.h"
 #include "domain/service/domain_tiff_encoder.h"
+#include "domain/service/domain_webp_encoder.h"
 #include "domain/service/pdf_service.h"
 
 #include <limits.h>
@@ -13,16 +14,57 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
-std::unique_ptr<DomainImageEncoder> DomainImageEncoder::ForFormat(int format, int jpeg_quality) {
+namespace {
+
+// Gathers the bands of an image whose format writes it in one piece.
+class GatheringRowWriter : public DomainRowWriter {
+ public:
+  GatheringRowWriter(const DomainImageEncoder& encoder, const DomainImageView& shape, const std::string& path)
+      : encoder_(encoder), shape_(shape), path_(path), filled_(0) {
+    shape_.stride = static_cast<std::ptrdiff_t>(shape_.RowBytes());
+    shape_.png_stream = nullptr;
+    pixels_.resize(shape_.RowBytes() * static_cast<size_t>(shape_.height));
+    shape_.pixels = pixels_.data();
+  }
+
+  bool WriteRows(const DomainImageView& rows) override {
+    if (filled_ + rows.height > shape_.height) return false;
+    for (int y = 0; y < rows.height; ++y) {
+      std::memcpy(pixels_.data() + static_cast<size_t>(filled_ + y) * shape_.stride, rows.Row(y), shape_.RowBytes());
+    }
+    filled_ += rows.height;
+    return true;
+  }
+
+  bool Finish() override { return filled_ == shape_.height && encoder_.Write(shape_, path_); }
+
+ private:
+  const DomainImageEncoder& encoder_;
+  DomainImageView shape_;
+  std::string path_;
+  int filled_;
+  std::vector<unsigned char> pixels_;
+};
+
+}  // namespace
+
+std::unique_ptr<DomainImageEncoder> DomainImageEncoder::ForFormat(int format, int quality, bool lossless) {
   switch (format) {
     case PDF_FORMAT_PNG: return std::make_unique<DomainPngEncoder>();
     case PDF_FORMAT_TIF: return std::make_unique<DomainTiffEncoder>();
-    case PDF_FORMAT_JPG: return std::make_unique<DomainJpegEncoder>(jpeg_quality);
+    case PDF_FORMAT_JPG: return std::make_unique<DomainJpegEncoder>(quality);
     case PDF_FORMAT_BMP: return std::make_unique<DomainBmpEncoder>();
     case PDF_FORMAT_GIF: return std::make_unique<DomainGifEncoder>();
+    case PDF_FORMAT_WEBP: return std::make_unique<DomainWebpEncoder>(quality, lossless);
     default: return nullptr;
   }
+}
+
+std::unique_ptr<DomainRowWriter> DomainImageEncoder::OpenRows(const DomainImageView& shape,
+                                                              const std::string& path_utf8) const {
+  return std::make_unique<GatheringRowWriter>(*this, shape, path_utf8);
 }
 
 FILE* DomainImageEncoder::OpenForWriting(const std::string& path_utf8) {

@@ -12,7 +12,9 @@ class DomainJpegEncoder : public DomainImageEncoder {
   // `quality` from 1 to 100 (libjpeg's scale); others give the default.
   explicit DomainJpegEncoder(int quality = kDefaultQuality);
   const char* Extension() const override { return "jpg"; }
-  bool Write(const DomainRgbView& image, const std::string& path_utf8) const override;
+  bool KeepsBilevel() const override { return false; }
+  bool Write(const DomainImageView& image, const std::string& path_utf8) const override;
+  std::unique_ptr<DomainRowWriter> OpenRows(const DomainImageView& shape, const std::string& path_utf8) const override;
   int GetQuality() const { return quality_; }
 
  private:

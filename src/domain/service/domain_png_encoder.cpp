@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -46,13 +47,19 @@ bool WriteChunk(FILE* file, const char type[4], const unsigned char* data, size_
          std::fwrite(trailer, 1, 4, file) == 4;
 }
 
-bool WriteHeader(FILE* file, const DomainRgbView& image) {
+// PNG colour types by the view's channels: gray, gray and alpha, RGB, RGBA.
+unsigned char ColourType(const DomainImageView& image) {
+  static const unsigned char kTypes[] = {0, 4, 2, 6};
+  return kTypes[image.channels - 1];
+}
+
+bool WriteHeader(FILE* file, const DomainImageView& image) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   unsigned char ihdr[13];
   PutBe32(ihdr, static_cast<std::uint32_t>(image.width));
   PutBe32(ihdr + 4, static_cast<std::uint32_t>(image.height));
-  ihdr[8] = 8;   // bits per sample
-  ihdr[9] = 2;   // RGB
+  ihdr[8] = static_cast<unsigned char>(image.bits);  // bits per sample
+  ihdr[9] = ColourType(image);
   ihdr[10] = 0;  // deflate
   ihdr[11] = 0;  // adaptive filtering (per-row filter byte)
   ihdr[12] = 0;  // not interlaced
@@ -144,10 +151,15 @@ void FilterInPlace(unsigned char* stream, int height, size_t row_bytes, std::vec
   }
 }
 
+// One-bit PNG gray has 0 for black, the opposite of our ink bits.
+void InvertBits(unsigned char* row, size_t length) {
+  for (size_t i = 0; i < length; ++i) row[i] = static_cast<unsigned char>(~row[i]);
+}
+
 // The PNG data stream of `image`: in place where every row has a spare byte
 // before it (the image may be changed), else in a copy.
-unsigned char* FilteredStream(const DomainRgbView& image, PngScratch* scratch) {
-  const size_t row_bytes = static_cast<size_t>(image.width) * 3;
+unsigned char* FilteredStream(const DomainImageView& image, PngScratch* scratch) {
+  const size_t row_bytes = image.RowBytes();
   unsigned char* stream = image.png_stream;
   if (stream == nullptr || image.stride != static_cast<std::ptrdiff_t>(row_bytes + 1)) {
     scratch->filtered.resize((row_bytes + 1) * static_cast<size_t>(image.height));
@@ -155,21 +167,124 @@ unsigned char* FilteredStream(const DomainRgbView& image, PngScratch* scratch) {
     for (int y = 0; y < image.height; ++y)
       std::memcpy(stream + static_cast<size_t>(y) * (row_bytes + 1) + 1, image.Row(y), row_bytes);
   }
+  if (image.IsBilevel()) {
+    for (int y = 0; y < image.height; ++y) InvertBits(stream + static_cast<size_t>(y) * (row_bytes + 1) + 1, row_bytes);
+  }
   FilterInPlace(stream, image.height, row_bytes, &scratch->blank);
   return stream;
 }
 
-bool WritePixels(FILE* file, const DomainRgbView& image) {
+bool WritePixels(FILE* file, const DomainImageView& image) {
   PngScratch& scratch = ThreadScratch();
   unsigned char* stream = FilteredStream(image, &scratch);
-  const size_t compressed = scratch.deflate.Compress(stream, static_cast<size_t>(image.width) * 3, image.height,
-                                                     scratch.blank, &scratch.out);
+  if (image.Stopped()) return false;
+  const size_t compressed =
+      scratch.deflate.Compress(stream, image.RowBytes(), image.height, scratch.blank, &scratch.out);
   return compressed > 0 && WriteChunk(file, "IDAT", scratch.out.data(), compressed);
 }
 
+// A PNG written band by band through zlib's stream interface (libdeflate
+// has none), each row filtered as whole pages are.
+class PngRowWriter : public DomainRowWriter {
+ public:
+  // zlib's fastest level: joined images are large, and level 1 packs
+  // rendered pages nearly as well as the default level in a third of the
+  // time.
+  static constexpr int kLevel = 1;
+  static constexpr size_t kChunkBytes = 256 * 1024;
+
+  PngRowWriter() { std::memset(&stream_, 0, sizeof stream_); }
+  ~PngRowWriter() override {
+    if (deflating_) deflateEnd(&stream_);
+    if (file_ != nullptr) std::fclose(file_);
+  }
+
+  // Takes `file` over.
+  bool Open(const DomainImageView& shape, FILE* file) {
+    shape_ = shape;
+    file_ = file;
+    if (file_ == nullptr || !WriteHeader(file_, shape_)) return false;
+    if (deflateInit(&stream_, kLevel) != Z_OK) return false;
+    deflating_ = true;
+    const size_t row_bytes = shape_.RowBytes();
+    above_.assign(row_bytes, 0);
+    row_.resize(row_bytes + 1);
+    filtered_.resize(row_bytes + 1);
+    out_.resize(kChunkBytes);
+    stream_.next_out = out_.data();
+    stream_.avail_out = static_cast<uInt>(out_.size());
+    return true;
+  }
+
+  bool WriteRows(const DomainImageView& rows) override {
+    const size_t row_bytes = shape_.RowBytes();
+    for (int y = 0; y < rows.height; ++y) {
+      unsigned char* row = row_.data() + 1;
+      std::memcpy(row, rows.Row(y), row_bytes);
+      if (shape_.IsBilevel()) InvertBits(row, row_bytes);
+      std::uint64_t none = 0;
+      std::uint64_t up = 0;
+      FilterCosts(row, above_.data(), row_bytes, &none, &up);
+      const unsigned char* chosen = row_.data();
+      row_[0] = kFilterNone;
+      if (up * kUpAdvantage < none) {
+        filtered_[0] = kFilterUp;
+        for (size_t i = 0; i < row_bytes; ++i) filtered_[i + 1] = static_cast<unsigned char>(row[i] - above_[i]);
+        chosen = filtered_.data();
+      }
+      std::memcpy(above_.data(), row, row_bytes);
+      if (!Deflate(chosen, row_bytes + 1, Z_NO_FLUSH)) return false;
+      ++rows_written_;
+    }
+    return true;
+  }
+
+  bool Finish() override {
+    if (rows_written_ != shape_.height || !Deflate(nullptr, 0, Z_FINISH)) return false;
+    const bool written = WriteChunk(file_, "IEND", nullptr, 0);
+    FILE* file = file_;
+    file_ = nullptr;
+    return DomainImageEncoder::CloseChecked(file) && written;
+  }
+
+ private:
+  bool Deflate(const unsigned char* data, size_t size, int flush) {
+    stream_.next_in = const_cast<unsigned char*>(data);
+    stream_.avail_in = static_cast<uInt>(size);
+    for (;;) {
+      const int result = deflate(&stream_, flush);
+      if (result == Z_STREAM_ERROR) return false;
+      if (stream_.avail_out == 0 || (flush == Z_FINISH && result == Z_STREAM_END)) {
+        const size_t filled = out_.size() - stream_.avail_out;
+        if (filled > 0 && !WriteChunk(file_, "IDAT", out_.data(), filled)) return false;
+        stream_.next_out = out_.data();
+        stream_.avail_out = static_cast<uInt>(out_.size());
+      }
+      if (flush == Z_FINISH ? result == Z_STREAM_END : stream_.avail_in == 0) return true;
+    }
+  }
+
+  DomainImageView shape_{};
+  FILE* file_ = nullptr;
+  z_stream stream_;
+  bool deflating_ = false;
+  int rows_written_ = 0;
+  std::vector<unsigned char> above_;     // the row above, unfiltered (zeros above the first)
+  std::vector<unsigned char> row_;       // filter type byte and the row
+  std::vector<unsigned char> filtered_;  // the same filtered with Up
+  std::vector<unsigned char> out_;
+};
+
 }  // namespace
 
-bool DomainPngEncoder::Write(const DomainRgbView& image, const std::string& path_utf8) const {
+std::unique_ptr<DomainRowWriter> DomainPngEncoder::OpenRows(const DomainImageView& shape,
+                                                            const std::string& path_utf8) const {
+  auto writer = std::make_unique<PngRowWriter>();
+  if (!writer->Open(shape, OpenForWriting(path_utf8))) return nullptr;
+  return writer;
+}
+
+bool DomainPngEncoder::Write(const DomainImageView& image, const std::string& path_utf8) const {
   FILE* file = OpenForWriting(path_utf8);
   if (file == nullptr) return false;
   const bool written =

@@ -6,7 +6,9 @@
 class DomainPngEncoder : public DomainImageEncoder {
  public:
   const char* Extension() const override { return "png"; }
-  bool Write(const DomainRgbView& image, const std::string& path_utf8) const override;
+  bool KeepsAlpha() const override { return true; }
+  bool Write(const DomainImageView& image, const std::string& path_utf8) const override;
+  std::unique_ptr<DomainRowWriter> OpenRows(const DomainImageView& shape, const std::string& path_utf8) const override;
 };
 
 #endif

@@ -68,8 +68,8 @@ unsigned char* PackRow(const unsigned char* in, size_t length, unsigned char* ou
 // Packs the rows top..top+rows-1 into `out` (grown as needed, never shrunk)
 // and returns the packed size.  A row equal to the one above packs the same,
 // so its bytes are copied: most rows of a text page are blank or repeat.
-size_t PackStrip(const DomainRgbView& image, int top, int rows, std::vector<unsigned char>* out) {
-  const size_t row_bytes = static_cast<size_t>(image.width) * 3;
+size_t PackStrip(const DomainImageView& image, int top, int rows, std::vector<unsigned char>* out) {
+  const size_t row_bytes = image.RowBytes();
   const size_t bound = PackBitsBound(row_bytes) * static_cast<size_t>(rows);
   if (out->size() < bound) out->resize(bound);
   unsigned char* const begin = out->data();
@@ -94,7 +94,7 @@ size_t PackStrip(const DomainRgbView& image, int top, int rows, std::vector<unsi
 }
 
 // Packs every eighth strip to see whether PackBits pays on this page.
-bool PackBitsPays(const DomainRgbView& image, uint32_t rows_per_strip) {
+bool PackBitsPays(const DomainImageView& image, uint32_t rows_per_strip) {
   std::vector<unsigned char> packed;
   size_t raw_total = 0;
   size_t packed_total = 0;
@@ -102,14 +102,130 @@ bool PackBitsPays(const DomainRgbView& image, uint32_t rows_per_strip) {
   for (int top = 0; top < image.height; top += step) {
     const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
     packed_total += PackStrip(image, top, rows, &packed);
-    raw_total += static_cast<size_t>(rows) * image.width * 3;
+    raw_total += static_cast<size_t>(rows) * image.RowBytes();
   }
   return packed_total * kPackBitsMinRatio <= raw_total;
 }
 
 int IgnoreMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-TIFF* OpenQuietly(const std::string& path_utf8) {
+enum class Codec { kPackBits, kDeflate, kGroup4 };
+
+// Samples and their meaning: black-and-white as fax machines store it (a
+// set bit is black), gray, RGB, either with an alpha channel after it.
+bool SetPixelFields(TIFF* tiff, const DomainImageView& image) {
+  const bool gray = image.channels <= 2;
+  uint16_t photometric = gray ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB;
+  if (image.IsBilevel()) photometric = PHOTOMETRIC_MINISWHITE;
+  bool set = TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, image.bits) &&
+             TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, image.channels) &&
+             TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+  if (set && image.HasAlpha()) {
+    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    set = TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
+  return set;
+}
+
+bool SetCodec(TIFF* tiff, Codec codec) {
+  switch (codec) {
+    case Codec::kPackBits: return TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+    case Codec::kGroup4: return TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    case Codec::kDeflate:
+      return TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE) &&
+             TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB) &&
+             TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, kDeflateLevel);
+  }
+  return false;
+}
+
+bool SetFields(TIFF* tiff, const DomainImageView& image, uint32_t rows_per_strip, Codec codec) {
+  const float dpi = static_cast<float>(image.dpi);
+  return TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width)) &&
+         TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height)) &&
+         SetPixelFields(tiff, image) && TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+         TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) && SetCodec(tiff, codec) &&
+         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rows_per_strip) &&
+         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, dpi) && TIFFSetField(tiff, TIFFTAG_YRESOLUTION, dpi) &&
+         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+}
+
+uint32_t RowsPerStrip(const DomainImageView& image) {
+  const tmsize_t row_bytes = static_cast<tmsize_t>(image.RowBytes());
+  return static_cast<uint32_t>(std::max<tmsize_t>(1, kStripBytes / std::max<tmsize_t>(1, row_bytes)));
+}
+
+bool WritePackedStrips(TIFF* tiff, const DomainImageView& image, uint32_t rows_per_strip) {
+  std::vector<unsigned char> packed;
+  uint32_t index = 0;
+  for (int top = 0; top < image.height; top += static_cast<int>(rows_per_strip), ++index) {
+    const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
+    if (image.Stopped()) return false;
+    const size_t size = PackStrip(image, top, rows, &packed);
+    if (TIFFWriteRawStrip(tiff, index, packed.data(), static_cast<tmsize_t>(size)) < 0) return false;
+  }
+  return true;
+}
+
+// Codecs may work in the buffer they are given, so every strip is copied out
+// of the rendered page first (a small cost next to compression).
+bool WriteEncodedStrips(TIFF* tiff, const DomainImageView& image, uint32_t rows_per_strip) {
+  const tmsize_t row_bytes = static_cast<tmsize_t>(image.RowBytes());
+  std::vector<unsigned char> strip(static_cast<size_t>(row_bytes) * rows_per_strip);
+  uint32_t index = 0;
+  for (int top = 0; top < image.height; top += static_cast<int>(rows_per_strip), ++index) {
+    const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
+    if (image.Stopped()) return false;
+    for (int y = 0; y < rows; ++y) {
+      std::memcpy(strip.data() + y * row_bytes, image.Row(top + y), static_cast<size_t>(row_bytes));
+    }
+    if (TIFFWriteEncodedStrip(tiff, index, strip.data(), row_bytes * rows) < 0) return false;
+  }
+  return true;
+}
+
+// A TIFF written band by band: one row at a time through libtiff, which
+// compresses a strip whenever it fills.
+class TiffRowWriter : public DomainRowWriter {
+ public:
+  explicit TiffRowWriter(TIFF* tiff) : tiff_(tiff) {}
+  ~TiffRowWriter() override {
+    if (tiff_ != nullptr) TIFFClose(tiff_);
+  }
+
+  bool Start(const DomainImageView& shape) {
+    shape_ = shape;
+    row_.resize(shape.RowBytes());
+    return SetFields(tiff_, shape, RowsPerStrip(shape), shape.IsBilevel() ? Codec::kGroup4 : Codec::kDeflate);
+  }
+
+  bool WriteRows(const DomainImageView& rows) override {
+    for (int y = 0; y < rows.height; ++y) {
+      // Codecs may work in the row they are given.
+      std::memcpy(row_.data(), rows.Row(y), row_.size());
+      if (TIFFWriteScanline(tiff_, row_.data(), static_cast<uint32_t>(next_row_++), 0) != 1) return false;
+    }
+    return true;
+  }
+
+  bool Finish() override {
+    if (next_row_ != shape_.height) return false;
+    const bool flushed = TIFFFlush(tiff_) == 1;
+    TIFFClose(tiff_);
+    tiff_ = nullptr;
+    return flushed;
+  }
+
+ private:
+  TIFF* tiff_;
+  DomainImageView shape_{};
+  std::vector<unsigned char> row_;
+  int next_row_ = 0;
+};
+
+}  // namespace
+
+TIFF* DomainTiffEncoder::OpenQuietly(const std::string& path_utf8) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (options == nullptr) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options, IgnoreMessage, nullptr);
@@ -119,62 +235,29 @@ TIFF* OpenQuietly(const std::string& path_utf8) {
   return tiff;
 }
 
-bool SetFields(TIFF* tiff, const DomainRgbView& image, uint32_t rows_per_strip, bool packbits) {
-  const float dpi = static_cast<float>(image.dpi);
-  return TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width)) &&
-         TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height)) &&
-         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3) &&
-         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
-         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-         TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-         (packbits ? TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS)
-                   : TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE) &&
-                         TIFFSetField(tiff, TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB) &&
-                         TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, kDeflateLevel)) &&
-         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rows_per_strip) &&
-         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, dpi) && TIFFSetField(tiff, TIFFTAG_YRESOLUTION, dpi) &&
-         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+bool DomainTiffEncoder::WriteImage(TIFF* tiff, const DomainImageView& image) {
+  const uint32_t rows_per_strip = RowsPerStrip(image);
+  // Black and white always takes Group 4, which packs text pages tightest.
+  Codec codec = Codec::kGroup4;
+  if (!image.IsBilevel()) codec = PackBitsPays(image, rows_per_strip) ? Codec::kPackBits : Codec::kDeflate;
+  return SetFields(tiff, image, rows_per_strip, codec) &&
+         (codec == Codec::kPackBits ? WritePackedStrips(tiff, image, rows_per_strip)
+                                    : WriteEncodedStrips(tiff, image, rows_per_strip));
 }
 
-bool WritePackedStrips(TIFF* tiff, const DomainRgbView& image, uint32_t rows_per_strip) {
-  std::vector<unsigned char> packed;
-  uint32_t index = 0;
-  for (int top = 0; top < image.height; top += static_cast<int>(rows_per_strip), ++index) {
-    const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
-    const size_t size = PackStrip(image, top, rows, &packed);
-    if (TIFFWriteRawStrip(tiff, index, packed.data(), static_cast<tmsize_t>(size)) < 0) return false;
-  }
-  return true;
+std::unique_ptr<DomainRowWriter> DomainTiffEncoder::OpenRows(const DomainImageView& shape,
+                                                             const std::string& path_utf8) const {
+  TIFF* tiff = OpenQuietly(path_utf8);
+  if (tiff == nullptr) return nullptr;
+  auto writer = std::make_unique<TiffRowWriter>(tiff);
+  if (!writer->Start(shape)) return nullptr;
+  return writer;
 }
 
-// Codecs may work in the buffer they are given, so every strip is copied out
-// of the rendered page first (a small cost next to compression).
-bool WriteDeflatedStrips(TIFF* tiff, const DomainRgbView& image, uint32_t rows_per_strip) {
-  const tmsize_t row_bytes = static_cast<tmsize_t>(image.width) * 3;
-  std::vector<unsigned char> strip(static_cast<size_t>(row_bytes) * rows_per_strip);
-  uint32_t index = 0;
-  for (int top = 0; top < image.height; top += static_cast<int>(rows_per_strip), ++index) {
-    const int rows = std::min<int>(static_cast<int>(rows_per_strip), image.height - top);
-    for (int y = 0; y < rows; ++y) {
-      std::memcpy(strip.data() + y * row_bytes, image.Row(top + y), static_cast<size_t>(row_bytes));
-    }
-    if (TIFFWriteEncodedStrip(tiff, index, strip.data(), row_bytes * rows) < 0) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool DomainTiffEncoder::Write(const DomainRgbView& image, const std::string& path_utf8) const {
+bool DomainTiffEncoder::Write(const DomainImageView& image, const std::string& path_utf8) const {
   TIFF* tiff = OpenQuietly(path_utf8);
   if (tiff == nullptr) return false;
-  const tmsize_t row_bytes = static_cast<tmsize_t>(image.width) * 3;
-  const uint32_t rows_per_strip =
-      static_cast<uint32_t>(std::max<tmsize_t>(1, kStripBytes / std::max<tmsize_t>(1, row_bytes)));
-  const bool packbits = PackBitsPays(image, rows_per_strip);
-  bool written = SetFields(tiff, image, rows_per_strip, packbits) &&
-                 (packbits ? WritePackedStrips(tiff, image, rows_per_strip)
-                           : WriteDeflatedStrips(tiff, image, rows_per_strip));
+  bool written = WriteImage(tiff, image);
   written = TIFFFlush(tiff) == 1 && written;
   TIFFClose(tiff);
   return written;

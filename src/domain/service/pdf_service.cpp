@@ -3,6 +3,7 @@
 #include "domain/service/pdf_service.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -12,8 +13,10 @@
 #include <string>
 
 #include "domain/service/domain_conversion_run.h"
+#include "domain/service/domain_image_encoder.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
+#include "domain/service/domain_text_mark.h"
 
 // A document kept open with the context it was opened on.
 struct PdfDocumentHandle {
@@ -39,11 +42,18 @@ struct InspectionState {
 
 void CancelEntry(int stop) { DomainConversionRun::RequestStop(stop != 0); }
 
+void InterruptInspectionsEntry() { DomainPdfContext::InterruptAll(); }
+
+// The context of one inspection: ended by interrupt_inspections.
+struct InspectionContext : DomainPdfContext {
+  InspectionContext() { InterruptOnInterruptAll(); }
+};
+
 PdfOpenResult OpenCheckEntry(Pdf2xxService*, const char* path_utf8) {
   PdfOpenResult result = {0, PDF_ERR_NO_FILE};
   if (path_utf8 == nullptr) return result;
   try {
-    DomainPdfContext context;
+    InspectionContext context;
     DomainPdfDocument document(context.Get());
     result.error = document.Open(path_utf8);
     double width = 0;
@@ -57,16 +67,23 @@ PdfOpenResult OpenCheckEntry(Pdf2xxService*, const char* path_utf8) {
   return result;
 }
 
-int PageCountWithPasswordEntry(Pdf2xxService*, const char* path_utf8, const char* password) {
+int PageCountCheckedEntry(Pdf2xxService*, const char* path_utf8, const char* password, int* tree_damaged) {
+  if (tree_damaged != nullptr) *tree_damaged = 0;
   if (path_utf8 == nullptr) return -PDF_ERR_NO_FILE;
   try {
-    DomainPdfContext context;
+    InspectionContext context;
     DomainPdfDocument document(context.Get());
     const int opened = document.Open(path_utf8, password != nullptr ? password : "");
-    return opened == PDF_OK ? document.PageCount() : -opened;
+    if (opened != PDF_OK) return -opened;
+    if (tree_damaged != nullptr) *tree_damaged = document.PageTreeDamaged() ? 1 : 0;
+    return document.PageCount();
   } catch (const std::exception&) {
     return -PDF_ERR_INTERNAL;
   }
+}
+
+int PageCountWithPasswordEntry(Pdf2xxService* service, const char* path_utf8, const char* password) {
+  return PageCountCheckedEntry(service, path_utf8, password, nullptr);
 }
 
 int PageCountEntry(Pdf2xxService* service, const char* path_utf8, int) {
@@ -126,7 +143,7 @@ unsigned char* RenderPageEntry(Pdf2xxService*, const char* path_utf8, int page, 
   ClearSize(out_width, out_height);
   if (path_utf8 == nullptr) return nullptr;
   try {
-    DomainPdfContext context;
+    InspectionContext context;
     DomainPdfDocument document(context.Get());
     if (document.Open(path_utf8) != PDF_OK) return nullptr;
     return RenderFitted(context.Get(), document, page, max_width, max_height, nullptr, out_width, out_height);
@@ -140,6 +157,7 @@ PdfDocumentHandle* OpenDocumentEntry(Pdf2xxService*, const char* path_utf8, cons
   if (path_utf8 == nullptr) return nullptr;
   try {
     auto handle = std::make_unique<PdfDocumentHandle>();
+    handle->context.InterruptOnInterruptAll();
     const int opened = handle->document.Open(path_utf8, password != nullptr ? password : "");
     if (page_count != nullptr) *page_count = opened == PDF_OK ? handle->document.PageCount() : -opened;
     return opened == PDF_OK ? handle.release() : nullptr;
@@ -156,6 +174,7 @@ unsigned char* RenderDocumentPageEntry(PdfDocumentHandle* document, int page, in
   try {
     // The handle's context is used by one thread at a time.
     std::lock_guard<std::mutex> lock(document->mutex);
+    document->context.InterruptOnInterruptAll();
     return RenderFitted(document->context.Get(), document->document, page, max_width, max_height,
                         cookie != nullptr ? &cookie->cookie : nullptr, out_width, out_height);
   } catch (const std::exception&) {
@@ -180,6 +199,7 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
   if (source_utf8 == nullptr) return PDF_ERR_NO_FILE;
   if (page_list == nullptr) return PDF_ERR_PAGE_LIST;
   if (output_dir_utf8 == nullptr) return PDF_ERR_OUTPUT_DIR;
+  if (self != nullptr) self->system_error = 0;
   try {
     DomainConversionRequest request;
     request.source_utf8 = source_utf8;
@@ -190,11 +210,25 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.jpeg_quality = self != nullptr ? self->jpeg_quality : 0;
     request.workers = self != nullptr ? self->workers : 0;
     if (self != nullptr && self->password != nullptr) request.password = self->password;
+    if (self != nullptr) {
+      request.color = self->color;
+      request.lossless = self->lossless != 0;
+      request.page_layout = self->page_layout;
+      request.join_columns = self->join_columns;
+      request.join_gap = self->join_gap;
+      request.transparent = self->transparent != 0;
+      request.fit_width = self->fit_width;
+      request.fit_height = self->fit_height;
+    }
     request.context = context;
     request.progress = progress;
     request.page_note = self != nullptr ? self->page_note : nullptr;
-    DomainConversionRun run(request);
-    return run.Run();
+    request.page_timeout = self != nullptr ? self->page_timeout : 0;
+    request.memory_budget_mb = self != nullptr ? self->memory_budget_mb : 0;
+    const auto run = std::make_shared<DomainConversionRun>(request);
+    const int result = run->Run();
+    if (self != nullptr) self->system_error = run->SystemError();
+    return result;
   } catch (const std::exception&) {
     return PDF_ERR_INTERNAL;
   }
@@ -218,6 +252,8 @@ Pdf2xxService* CreatePdf2xxService(const char* folder_utf8) {
     service->abort_render = AbortRenderEntry;
     service->free_render_cookie = FreeRenderCookieEntry;
     service->page_count_with_password = PageCountWithPasswordEntry;
+    service->page_count_checked = PageCountCheckedEntry;
+    service->interrupt_inspections = InterruptInspectionsEntry;
     service->impl = new InspectionState{folder_utf8 != nullptr ? folder_utf8 : ""};
     return service;
   } catch (const std::exception&) {
@@ -240,6 +276,17 @@ int CreatePdfService(PdfService* service) {
   service->workers = 0;
   service->page_note = nullptr;
   service->password = nullptr;
+  service->page_timeout = 0;
+  service->memory_budget_mb = 0;
+  service->system_error = 0;
+  service->color = PDF_COLOR_RGB;
+  service->lossless = 0;
+  service->page_layout = PDF_LAYOUT_SEPARATE;
+  service->join_columns = 0;
+  service->join_gap = 0;
+  service->transparent = 0;
+  service->fit_width = 0;
+  service->fit_height = 0;
   DomainConversionRun::RequestStop(false);
   return PDF_OK;
 }
@@ -251,23 +298,61 @@ void FreePdfService(PdfService* service) {
   service->page_note = nullptr;
 }
 
+int PdfFormatMaxSide(int format) {
+  try {
+    const std::unique_ptr<DomainImageEncoder> encoder = DomainImageEncoder::ForFormat(format);
+    return encoder ? encoder->MaxSide() : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+const char* PdfSystemErrorText(int error) {
+  // Marked for the catalogs like the results above.
+  switch (error) {
+    case ENOENT: return N_("no such file or folder");
+    case EACCES: return N_("permission denied");
+    case EPERM: return N_("the operation is not permitted");
+    case ENOSPC: return N_("the disk is full");
+    case EDQUOT: return N_("the disk quota is used up");
+    case EROFS: return N_("the disk is read-only");
+    case ENOTDIR: return N_("a part of the path is not a folder");
+    case EISDIR: return N_("it is a folder");
+    case ELOOP: return N_("too many levels of symbolic links");
+    case EIO: return N_("input/output error");
+    case ENAMETOOLONG: return N_("the name is too long");
+    case EMFILE:
+    case ENFILE: return N_("too many open files");
+    case ENOMEM: return N_("out of memory");
+    case EEXIST: return N_("a file of that name exists already");
+    default: break;
+  }
+  const char* description = strerrordesc_np(error);
+  return description != nullptr ? description : N_("unknown system error");
+}
+
 const char* PdfServiceResultText(int code) {
+  // Marked for the catalogs: the windows show these in the user's language.
   switch (code) {
-    case PDF_OK: return "success";
-    case PDF_ERR_NO_FILE: return "the file does not exist or cannot be opened";
-    case PDF_ERR_NOT_PDF: return "the file is not a PDF";
-    case PDF_ERR_DAMAGED: return "the PDF is damaged and cannot be read";
-    case PDF_ERR_PASSWORD: return "the PDF is protected by a password";
-    case PDF_ERR_PAGE_LIST: return "the page list is malformed or names pages beyond the document";
-    case PDF_ERR_OUTPUT_DIR: return "the output folder does not exist or is not writable";
-    case PDF_ERR_WRITE: return "an image could not be written (disk full or I/O error)";
-    case PDF_ERR_FORMAT: return "unknown image format";
-    case PDF_ERR_RENDER: return "a page could not be rendered (the other pages were written)";
-    case PDF_ERR_CANCELLED: return "stopped";
-    case PDF_ERR_INTERNAL: return "out of memory or internal failure";
+    case PDF_OK: return N_("success");
+    case PDF_ERR_NO_FILE: return N_("the file does not exist or cannot be opened");
+    case PDF_ERR_NOT_PDF: return N_("the file is not a PDF");
+    case PDF_ERR_DAMAGED: return N_("the PDF is damaged and cannot be read");
+    case PDF_ERR_PASSWORD: return N_("the PDF is protected by a password");
+    case PDF_ERR_PAGE_LIST: return N_("the page list is malformed or names pages beyond the document");
+    case PDF_ERR_OUTPUT_DIR: return N_("the output folder does not exist or is not writable");
+    case PDF_ERR_WRITE: return N_("an image could not be written (disk full or I/O error)");
+    case PDF_ERR_FORMAT: return N_("unknown image format");
+    case PDF_ERR_RENDER: return N_("a page could not be rendered (the other pages were written)");
+    case PDF_ERR_CANCELLED: return N_("stopped");
+    case PDF_ERR_INTERNAL: return N_("out of memory or internal failure");
     case PDF_ERR_PAGE_TREE:
-      return "a page is missing from the damaged page tree (the other pages were written)";
-    default: return "unknown error";
+      return N_("a page is missing from the damaged page tree (the other pages were written)");
+    case PDF_ERR_TOO_LARGE: return N_("the joined image would be too large for the image type, even at 1 dpi");
+    case PDF_ERR_OPTIONS: return N_("a multi-page file can only be a TIFF");
+    case PDF_ERR_PAGE_MEMORY: return N_("a page needed more memory than allowed (the other pages were written)");
+    case PDF_ERR_PAGE_TIME: return N_("a page took longer than allowed (the other pages were written)");
+    default: return N_("unknown error");
   }
 }
 

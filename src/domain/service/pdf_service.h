@@ -39,7 +39,11 @@ enum PdfServiceResult {
   PDF_ERR_RENDER = 9,      // a page could not be rendered (the others were written)
   PDF_ERR_CANCELLED = 10,  // stopped by the cancel entry or a progress result of -2
   PDF_ERR_INTERNAL = 11,   // out of memory or another internal failure
-  PDF_ERR_PAGE_TREE = 12   // a page is missing from the damaged page tree (the others were written)
+  PDF_ERR_PAGE_TREE = 12,  // a page is missing from the damaged page tree (the others were written)
+  PDF_ERR_TOO_LARGE = 13,  // the joined image cannot fit the format even at the lowest resolution
+  PDF_ERR_OPTIONS = 14,    // options that do not go together (a multi-page file of a type other than TIFF)
+  PDF_ERR_PAGE_MEMORY = 15,  // a page needed more memory than its budget (the others were written)
+  PDF_ERR_PAGE_TIME = 16     // a page took longer than its time budget (the others were written)
 };
 
 // Format codes of the conversion entry.
@@ -48,7 +52,26 @@ enum PdfImageFormat {
   PDF_FORMAT_TIF = 1,
   PDF_FORMAT_JPG = 2,
   PDF_FORMAT_BMP = 3,
-  PDF_FORMAT_GIF = 4
+  PDF_FORMAT_GIF = 4,
+  PDF_FORMAT_WEBP = 5
+};
+
+// Colours of the images written.
+enum PdfColorMode {
+  PDF_COLOR_RGB = 0,   // colour, 8 bits a channel
+  PDF_COLOR_GRAY = 1,  // gray, 8 bits
+  // Black and white, 1 bit a pixel: text takes a threshold, pictures a
+  // dither.  TIFF stores it with CCITT Group 4, PNG and BMP with one bit a
+  // pixel, GIF with two colours; JPEG and WebP, which have no such pixels,
+  // are written in gray.
+  PDF_COLOR_MONO = 2
+};
+
+// How the pages of one PDF become files.
+enum PdfPageLayout {
+  PDF_LAYOUT_SEPARATE = 0,   // one image file per page
+  PDF_LAYOUT_MULTIPAGE = 1,  // one TIFF file holding every page (TIFF only)
+  PDF_LAYOUT_JOINED = 2      // one image of every page, stacked or in columns
 };
 
 // Returned by value by the open check: `readable` is nonzero when the file
@@ -71,8 +94,11 @@ typedef struct PdfDocumentHandle PdfDocumentHandle;
 typedef struct PdfRenderCookie PdfRenderCookie;
 
 struct Pdf2xxService {
-  // Asks every running conversion to stop at its next page or progress call
-  // (1), or clears that request (0).  A new imager record starts cleared.
+  // Asks every running conversion to stop (1), or clears that request (0);
+  // a new imager record starts cleared.  A stopped conversion finishes the
+  // pages it has under way if they are done within 0.3 s, cuts the
+  // others off, and keeps no page after one that is missing, so that its
+  // folder holds the first pages of its list; it ends within a second.
   void (*cancel)(int stop);
   PdfOpenResult (*open_check)(Pdf2xxService* service, const char* path_utf8);
   // Renders one page (counted from 1) as RGB bytes, 3 per pixel, rows top to
@@ -110,6 +136,17 @@ struct Pdf2xxService {
   // number of pages, or the negated PdfServiceResult (-PDF_ERR_PASSWORD for
   // a wrong or missing password).
   int (*page_count_with_password)(Pdf2xxService* service, const char* path_utf8, const char* password);
+  // As page_count_with_password; `tree_damaged` (may be null) receives 1
+  // when the document's page tree claims another number of pages than it
+  // holds, else 0.  Every entry counts and works with the pages the tree
+  // really holds.
+  int (*page_count_checked)(Pdf2xxService* service, const char* path_utf8, const char* password,
+                            int* tree_damaged);
+  // Ends at once every inspection, open and render of this process under
+  // way at this moment (they fail; page counts give -PDF_ERR_CANCELLED);
+  // later ones run as usual.  For a process about to end.  Safe to call
+  // from a signal handler.
+  void (*interrupt_inspections)(void);
 };
 
 Pdf2xxService* CreatePdf2xxService(const char* folder_utf8);
@@ -127,14 +164,23 @@ typedef int (*PdfProgressFunc)(void* context, int done, int total);
 // What happened to a single page beyond the result code.
 enum PdfPageNote {
   // Rendered below the requested resolution to keep its image within 100
-  // megapixels and 65000 pixels a side; value: the dots per inch used (a
-  // whole number, also written into the image file).
+  // megapixels and 65000 pixels a side (16383 for WebP); value: the dots
+  // per inch used (a whole number, also written into the image file).
   PDF_NOTE_LOWER_RESOLUTION = 1,
   // The page's contents could not be drawn; nothing was written for it.
   PDF_NOTE_NOT_RENDERED = 2,
   // The page could not be found or read in the document's page tree;
   // nothing was written for it.
-  PDF_NOTE_NOT_IN_PAGE_TREE = 3
+  PDF_NOTE_NOT_IN_PAGE_TREE = 3,
+  // Drawn smaller so that the joined image as a whole stays within the
+  // same limits; value: the dots per inch used.
+  PDF_NOTE_JOINED_LOWER_RESOLUTION = 4,
+  // Drawing the page needed more memory than the budget of a worker;
+  // nothing was written for it.  Value: the budget in megabytes.
+  PDF_NOTE_MEMORY_BUDGET = 5,
+  // Drawing the page took longer than the time budget and was cut off;
+  // nothing was written for it.  Value: the budget in seconds.
+  PDF_NOTE_TIME_BUDGET = 6
 };
 
 // Page note callback of a conversion: called on the calling thread as
@@ -162,8 +208,12 @@ struct PdfService {
   // that fits, and its file records the resolution used.  PNG, TIFF
   // (deflate) and BMP are lossless, JPEG uses `jpeg_quality`, and GIF is exact
   // for pages of at most 256 colours and quantised to 256 otherwise.
-  // Returns a PdfServiceResult; PDF_ERR_RENDER and PDF_ERR_PAGE_TREE mean
-  // the other pages were written (`page_note` names the pages).
+  // Each worker draws a page within a memory budget and a time budget
+  // (`memory_budget_mb`, `page_timeout`); a page that passes one is cut off
+  // cleanly, fails alone and is named in a page note.
+  // Returns a PdfServiceResult; PDF_ERR_RENDER, PDF_ERR_PAGE_TREE,
+  // PDF_ERR_PAGE_MEMORY and PDF_ERR_PAGE_TIME mean the other pages were
+  // written (`page_note` names the pages).
   int (*convert)(PdfService* self, const char* source_utf8, const char* page_list, int format,
                  const char* output_dir_utf8, void* context, PdfProgressFunc progress);
   // Tuning, read by `convert`: dots per inch (0 = 150) and worker threads
@@ -180,10 +230,56 @@ struct PdfService {
   // The password of a protected source (user or owner password); null
   // after CreatePdfService.  Read by `convert`, which keeps no copy.
   const char* password;
+  // Set by `convert`: the system's error number (errno) behind a result of
+  // PDF_ERR_WRITE or PDF_ERR_OUTPUT_DIR, such as ENOSPC for a full disk; 0
+  // when there is none or it is not known.
+  int system_error;
+
+  // What follows is 0 after CreatePdfService, which keeps the behaviour
+  // described above.
+  // A PdfColorMode.
+  int color;
+  // WebP only: lossless instead of lossy at `jpeg_quality`.
+  int lossless;
+  // A PdfPageLayout.  A multi-page TIFF is named "<source name>.tif", a
+  // joined image "<source name>.<ext>"; either appears only once complete.
+  // PDF_LAYOUT_MULTIPAGE with another format returns PDF_ERR_OPTIONS.
+  int page_layout;
+  // Joined images: pages in this many columns (0 or 1: one column, pages
+  // stacked top to bottom), left to right then top to bottom, each centred
+  // in its column; `join_gap` pixels of background between neighbours.
+  // The whole image keeps within 100 megapixels and the format's longest
+  // side (65000, WebP 16383): beyond that it is drawn at a lower
+  // resolution, told by PDF_NOTE_JOINED_LOWER_RESOLUTION for every page.
+  int join_columns;
+  int join_gap;
+  // Nonzero: where the page draws nothing the image is transparent (PNG,
+  // TIFF and WebP in colour or gray; other images stay opaque).
+  int transparent;
+  // Nonzero: every page is fitted into this many pixels across and/or
+  // down, proportions kept, the resolution worked out per page (instead
+  // of `dpi`).  The caps above still apply.
+  int fit_width;
+  int fit_height;
+  // Seconds one page may take to draw; 0 means PDF_DEFAULT_PAGE_TIMEOUT.
+  int page_timeout;
+  // Megabytes MuPDF may hold for one worker; 0 means
+  // PDF_DEFAULT_MEMORY_BUDGET_MB.  Either way no more than a share of the
+  // machine's memory for each worker.
+  int memory_budget_mb;
+};
+
+enum {
+  PDF_DEFAULT_PAGE_TIMEOUT = 120,
+  PDF_DEFAULT_MEMORY_BUDGET_MB = 1024
 };
 
 // Fills a caller-owned record; returns 0 on success.
 int CreatePdfService(PdfService* service);
+
+// The longest side an image of a PdfImageFormat may have (0 for an unknown
+// format).
+int PdfFormatMaxSide(int format);
 void FreePdfService(PdfService* service);
 
 // Opens a file by a UTF-8 path (fopen semantics); null on failure.
@@ -192,6 +288,10 @@ FILE* Utf8Fopen(const char* path_utf8, const char* mode);
 // A short English description of a PdfServiceResult, for logs and the
 // command-line converter.
 const char* PdfServiceResultText(int code);
+// A short English description of a system error number (errno): words of
+// our own for those met with files and folders ("the disk is full"), the C
+// library's description for the others.  Never null.
+const char* PdfSystemErrorText(int error);
 
 #ifdef __cplusplus
 }

@@ -4,7 +4,7 @@
 
 enum NotifyCode {
   NOTIFY_OPEN_SOURCE_FOLDER = 1,
-  NOTIFY_CONVERT_ENDED = 2,
+  NOTIFY_CONVERT_ENDED = 2,        // payload: DomainRunSummary*
   NOTIFY_CONVERT_STARTING = 3,
   NOTIFY_CONVERT_LOCK = 4,
   NOTIFY_CONVERT_UNLOCK = 5,
@@ -29,7 +29,8 @@ enum NotifyCode {
   NOTIFY_RANGE_TEXT = 26,          // payload: wxString* range text
   NOTIFY_PREVIEW_PAGE = 27,        // payload: int* page
   NOTIFY_PREFS_APPLY = 28,         // payload: int* refuse flag
-  NOTIFY_PREFS_RESET = 29
+  NOTIFY_PREFS_RESET = 29,
+  NOTIFY_PROBLEM_REPORT = 30       // payload: wxString* message on what went wrong
 };
 
 #endif

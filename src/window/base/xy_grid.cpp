@@ -15,6 +15,7 @@ bool XyGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const w
                     long style, const wxString& name) {
   if (!wxGrid::Create(parent, id, pos, size, style, name)) return false;
   GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &XyGrid::OnGridWindowLeftDown, this);
+  GetGridWindow()->Bind(wxEVT_MOTION, &XyGrid::OnGridWindowMotion, this);
   return true;
 }
 
@@ -58,4 +59,17 @@ void XyGrid::OnGridWindowLeftDown(wxMouseEvent& event) {
   const int y = CalcUnscrolledPosition(event.GetPosition()).y;
   if (YToRow(y) == wxNOT_FOUND) ClearSelection();
   event.Skip();
+}
+
+void XyGrid::OnGridWindowMotion(wxMouseEvent& event) {
+  event.Skip();
+  if (!tip_source_) return;
+  const wxGridCellCoords cell = XYToCell(CalcUnscrolledPosition(event.GetPosition()));
+  const wxString tip = cell.GetRow() >= 0 && cell.GetCol() >= 0 ? tip_source_(cell.GetRow(), cell.GetCol()) : wxString();
+  if (tip == shown_tip_) return;
+  shown_tip_ = tip;
+  if (tip.empty())
+    GetGridWindow()->UnsetToolTip();
+  else
+    GetGridWindow()->SetToolTip(tip);
 }

@@ -9,6 +9,7 @@
 void ZqGridCellRenderer::SetMessage(const wxString& message) {
   message_ = message;
   text_ = wxGetTranslation(message);
+  tip_ = nullptr;
 }
 
 void ZqGridCellRenderer::Retranslate() {

@@ -4,6 +4,8 @@
 #ifndef TARNLY_WINDOW_BASE_ZQ_GRID_CELL_RENDERER_H
 #define TARNLY_WINDOW_BASE_ZQ_GRID_CELL_RENDERER_H
 
+#include <functional>
+
 #include <wx/grid.h>
 
 class ZqGridCellRenderer : public wxGridCellStringRenderer {
@@ -14,14 +16,20 @@ class ZqGridCellRenderer : public wxGridCellStringRenderer {
   ZqGridCellRenderer() = default;
 
   void SetColour(const wxColour& colour) { colour_ = colour; }
+  // Every new text (or message) drops the tool tip of the one before.
   void SetText(const wxString& text) {
     text_ = text;
     message_.clear();
+    tip_ = nullptr;
   }
   // A text of the catalogs, given in English: shown translated, and again
   // in the new language after Retranslate.
   void SetMessage(const wxString& message);
   void Retranslate();
+  // Where the cell's tool tip comes from (asked each time it is shown, so
+  // it can speak the language of the moment).
+  void SetToolTipSource(std::function<wxString()> tip) { tip_ = std::move(tip); }
+  wxString GetToolTipText() const { return tip_ ? tip_() : wxString(); }
   void SetPercent(int percent) { percent_ = percent; }
   int GetPercent() const { return percent_; }
   const wxString& GetText() const { return text_; }
@@ -34,6 +42,7 @@ class ZqGridCellRenderer : public wxGridCellStringRenderer {
   int percent_ = 0;  // share of the cell width under the bar, 0 to 100
   wxString text_;
   wxString message_;  // English original of text_, when it is one
+  std::function<wxString()> tip_;
   wxColour colour_;
 };
 

@@ -33,8 +33,11 @@ void ZqPieceWindow::Draw(wxDC& dc) {
 }
 
 void ZqPieceWindow::OnPaint(wxPaintEvent& /*event*/) {
-  wxBufferedPaintDC dc(this);
-  // The buffer starts undefined; where the picture does not reach (no
+  // Where the toolkit buffers paints itself (GTK 3) this is a plain paint
+  // context, limited to the part that changed: a pane under a busy control
+  // is painted often.
+  wxAutoBufferedPaintDC dc(this);
+  // A buffer starts undefined; where the picture does not reach (no
   // picture, or a pane larger than it) show the window colour, not noise.
   const wxSize client = GetClientSize();
   const bool covered = background_ && background_->IsOk() &&
