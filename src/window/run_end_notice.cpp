@@ -29,7 +29,7 @@ void RunEndNotice::RunStarted(const wxString& output_folder) {
 bool RunEndNotice::RunEnded(const DomainRunSummary& summary, bool window_watched) {
   if (window_watched || std::chrono::steady_clock::now() - started_ <= MinimumRunTime()) return false;
   const int icon = summary.failed > 0 ? wxICON_WARNING : wxICON_INFORMATION;
-  shown_ = std::make_unique<wxNotificationMessage>(TitleFor(summary), MessageFor(summary, output_folder_), parent_,
+  shown_ = std::make_unique<wxNotificationMessage>(TitleFor(summary), BodyFor(MessageFor(summary, output_folder_)), parent_,
                                                    icon);
   return shown_->Show();
 }
@@ -49,4 +49,19 @@ wxString RunEndNotice::MessageFor(const DomainRunSummary& summary, const wxStrin
                                                              output_folder));
   }
   return text;
+}
+
+wxString RunEndNotice::BodyFor(const wxString& message) {
+  wxString body;
+  for (const wxUniChar c : message) {
+    if (c == '&')
+      body += "&amp;";
+    else if (c == '<')
+      body += "&lt;";
+    else if (c == '>')
+      body += "&gt;";
+    else
+      body += c;
+  }
+  return body;
 }

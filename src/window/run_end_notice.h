@@ -33,6 +33,10 @@ class RunEndNotice {
   // The title and the text of the notification for a run.
   static wxString TitleFor(const DomainRunSummary& summary);
   static wxString MessageFor(const DomainRunSummary& summary, const wxString& output_folder);
+  // The text as the notification service gets it: desktops read a
+  // notification's body as markup, so a folder named "R&D <old>" would
+  // otherwise lose its name or the whole text.
+  static wxString BodyFor(const wxString& message);
 
   // For the tests, which cannot wait for ten-second runs.
   static void SetMinimumRunTime(std::chrono::milliseconds time);

@@ -116,5 +116,11 @@ TEST(RunEndNoticeText, SaysWhatTheRunDidAndWhereTheImagesAre) {
   }
 }
 
+TEST(RunEndNoticeText, FolderNamesReachTheDesktopAsText) {
+  const wxString message = RunEndNotice::MessageFor(Summary(1, 0, false), "/out/R&D <old>");
+  EXPECT_EQ(RunEndNotice::BodyFor(message),
+            "1 file converted.\nEach file's images are in a new folder in /out/R&amp;D &lt;old&gt;.");
+}
+
 }  // namespace
 }  // namespace mainframetest
