@@ -1,5 +1,6 @@
 # Default theme: SVG sources under theme/ are rasterised with rsvg-convert
-# (Debian package librsvg2-bin) and packed into Themes/default.zip; the
+# (Debian package librsvg2-bin) at 1x and 2x and packed into
+# Themes/default.zip; the
 # hand-written face description is copied next to it.  The archive is
 # byte-reproducible: entries are listed in sorted order and stamped with a
 # fixed time.  A small packer of our own writes it, as the archive writer
@@ -24,18 +25,29 @@ list(SORT THEME_SVGS)
 
 set(THEME_ENTRIES)
 set(THEME_PNGS)
+# Every picture twice: "<name>.png" for displays of scale 1 and
+# "<name>@2x.png" with twice the pixels for scale 2, which the program
+# loads there so that the skin stays sharp.
 foreach(svg IN LISTS THEME_SVGS)
-  string(REGEX REPLACE "\\.svg$" ".png" entry ${svg})
-  get_filename_component(entry_dir ${THEME_PNG_DIR}/${entry} DIRECTORY)
-  add_custom_command(
-    OUTPUT ${THEME_PNG_DIR}/${entry}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${entry_dir}
-    COMMAND ${RSVG_CONVERT} --format=png --output=${THEME_PNG_DIR}/${entry} ${THEME_SOURCE_DIR}/${svg}
-    DEPENDS ${THEME_SOURCE_DIR}/${svg}
-    COMMENT "Rasterising theme picture ${entry}"
-    VERBATIM)
-  list(APPEND THEME_ENTRIES ${entry})
-  list(APPEND THEME_PNGS ${THEME_PNG_DIR}/${entry})
+  string(REGEX REPLACE "\\.svg$" "" stem ${svg})
+  get_filename_component(entry_dir ${THEME_PNG_DIR}/${stem} DIRECTORY)
+  foreach(zoom 1 2)
+    if(zoom EQUAL 1)
+      set(entry ${stem}.png)
+    else()
+      set(entry ${stem}@${zoom}x.png)
+    endif()
+    add_custom_command(
+      OUTPUT ${THEME_PNG_DIR}/${entry}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${entry_dir}
+      COMMAND ${RSVG_CONVERT} --format=png --zoom=${zoom} --output=${THEME_PNG_DIR}/${entry}
+              ${THEME_SOURCE_DIR}/${svg}
+      DEPENDS ${THEME_SOURCE_DIR}/${svg}
+      COMMENT "Rasterising theme picture ${entry}"
+      VERBATIM)
+    list(APPEND THEME_ENTRIES ${entry})
+    list(APPEND THEME_PNGS ${THEME_PNG_DIR}/${entry})
+  endforeach()
 endforeach()
 
 add_custom_command(

@@ -23,9 +23,10 @@ BUILD_PACKAGES=(
 # German desktop (a fresh Debian has only C.UTF-8).
 # bash-completion, groff-base and man-db: the converter's completion and the
 # manual pages; dbus-daemon: a private session bus for the notification test;
-# x11-utils: xwininfo, which tells when a window has left the screen.
+# x11-utils: xwininfo, which tells when a window has left the screen;
+# weston: a headless Wayland compositor for the test on Wayland.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xfonts-base python3 xdotool desktop-file-utils dpkg-dev tinyproxy-bin openssl
-  locales bash-completion groff-base man-db dbus-daemon x11-utils)
+  locales bash-completion groff-base man-db dbus-daemon x11-utils weston)
 
 install_packages() {
   local missing=()

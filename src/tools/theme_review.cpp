@@ -253,13 +253,11 @@ void WriteReview(const wxString& path) {
   }
   const wxBitmap about = Load("image/base/background.png");
   const wxPoint box(at.x + 400, lower + 24);
-  DrawLabel(dc, "image/base/background.png with its buttons, logo, texts, link and Ok button", box.x, lower);
+  DrawLabel(dc, "image/base/background.png with its close button, logo, texts, link and Ok button", box.x, lower);
   dc.DrawBitmap(about, box, true);
   const wxBitmap close = Load("image/base/close-normal.png");
-  const wxBitmap minimise = Load("image/titlebar/minimize-normal.png");
   const int close_x = about.GetWidth() - close.GetWidth() - 4;
   dc.DrawBitmap(close, box.x + close_x, box.y + 2, true);
-  dc.DrawBitmap(minimise, box.x + close_x - minimise.GetWidth() - 1, box.y + 2, true);
   dc.DrawBitmap(wxBitmap(logo.Scale(80, 80, wxIMAGE_QUALITY_HIGH)),
                 box.x + (about.GetWidth() - 80) / 2, box.y + 36, true);
   dc.SetFont(GuiFont(10, true));
@@ -282,10 +280,10 @@ void WriteReview(const wxString& path) {
   const wxSize ok_size = dc.GetTextExtent("Ok") + wxSize(16, 8);
   wxRendererNative::Get().DrawPushButton(
       nullptr, dc,
-      wxRect(box.x + about.GetWidth() - ok_size.x - 20, box.y + about.GetHeight() - ok_size.y - 40,
+      wxRect(box.x + about.GetWidth() - ok_size.x - 20, box.y + about.GetHeight() - ok_size.y - 20,
              ok_size.x, ok_size.y));
   dc.DrawText("Ok", box.x + about.GetWidth() - ok_size.x - 12,
-              box.y + about.GetHeight() - ok_size.y - 36);
+              box.y + about.GetHeight() - ok_size.y - 16);
 
   dc.SelectObject(wxNullBitmap);
   canvas.SaveFile(path, wxBITMAP_TYPE_PNG);

@@ -1,6 +1,5 @@
 #include "window/about_dialog_base.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/intl.h>
@@ -23,7 +22,6 @@ wxBEGIN_EVENT_TABLE(AboutDialogBase, wxDialog)
   EVT_BUTTON(AboutDialogBase::kCloseButtonId, AboutDialogBase::OnFinish)
   EVT_BUTTON(wxID_CLOSE, AboutDialogBase::OnFinish)
   EVT_BUTTON(AboutDialogBase::kOkButtonId, AboutDialogBase::OnFinish)
-  EVT_BUTTON(AboutDialogBase::kMinimizeButtonId, AboutDialogBase::OnMinimize)
   EVT_LEFT_DOWN(AboutDialogBase::OnLeftDown)
   EVT_MOTION(AboutDialogBase::OnMotion)
   EVT_LEFT_UP(AboutDialogBase::OnLeftUp)
@@ -50,6 +48,7 @@ AboutDialogBase::~AboutDialogBase() {
 
 bool AboutDialogBase::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxString& title,
                              const wxPoint& pos, const wxSize& size, long style) {
+  WindowShape::PrepareForOutline(this);
   if (!wxDialog::Create(parent, id, title, pos, size, style, wxASCII_STR(wxDialogNameStr))) {
     delete background;
     return false;
@@ -68,15 +67,17 @@ bool AboutDialogBase::Create(wxBitmap* background, wxWindow* parent, wxWindowID 
 }
 
 void AboutDialogBase::LoadIcon() {
-  const wxImage logo = ImageUtil::LoadThemeBitmap("application/application.png").ConvertToImage();
-  if (logo.IsOk()) icon_ = new wxBitmap(logo.Scale(kIconSide, kIconSide, wxIMAGE_QUALITY_HIGH));
+  const wxBitmap logo = ImageUtil::LoadThemeBitmap("application/application.png");
+  if (logo.IsOk()) {
+    icon_ = new wxBitmap(ImageUtil::Resized(logo, wxSize(kIconSide, kIconSide), ImageUtil::GetThemeScale()));
+  }
 }
 
 DhBitmapButton* AboutDialogBase::MakeWindowButton(wxWindowID id, const wxString& picture_prefix, int right) {
   wxBitmap* normal = ImageUtil::NewThemeBitmap(picture_prefix + "-normal.png");
   wxBitmap* pressed = ImageUtil::NewThemeBitmap(picture_prefix + "-pressed.png");
   wxBitmap* current = ImageUtil::NewThemeBitmap(picture_prefix + "-current.png");
-  const wxSize size = normal != nullptr ? normal->GetSize() : wxSize(0, 0);
+  const wxSize size = normal != nullptr ? ImageUtil::LogicalSize(*normal) : wxSize(0, 0);
   const wxPoint pos(right - size.x, 2);
   auto* button = new DhBitmapButton(this, id, pos, size, wxBORDER_NONE);
   button->SetNormalBitmap(normal)->SetPressedBitmap(pressed);
@@ -90,7 +91,6 @@ DhBitmapButton* AboutDialogBase::MakeWindowButton(wxWindowID id, const wxString&
 void AboutDialogBase::CreateWindowButtons() {
   const int width = GetClientSize().x;
   close_button_ = MakeWindowButton(kCloseButtonId, "image/base/close", width - 4);
-  minimize_button_ = MakeWindowButton(kMinimizeButtonId, "image/titlebar/minimize", close_button_->GetPosition().x - 1);
 }
 
 DhStaticText* AboutDialogBase::MakeCentredText(const wxString& text, int y, const wxFont& font) {
@@ -138,11 +138,13 @@ void AboutDialogBase::CreateOkButton() {
   ok_button_->SetFont(font);
   const wxSize size = ok_button_->GetTextExtent(ok_button_->GetLabel()) + wxSize(16, 8);
   const wxSize box = GetClientSize();
-  ok_button_->SetSize(box.x - size.x - 20, box.y - size.y - 40, size.x, size.y);
+  // As far from the bottom as from the right: the footer ends with it.
+  ok_button_->SetSize(box.x - size.x - kOkMargin, box.y - size.y - kOkMargin, size.x, size.y);
 }
 
 void AboutDialogBase::SetRoundShape(int width, int height) {
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // A box made with transparency for its outline keeps it.
+  if (GetBackgroundStyle() != wxBG_STYLE_TRANSPARENT) SetBackgroundStyle(wxBG_STYLE_PAINT);
   WindowShape::SetRoundedRect(this, wxSize(width, height), kCornerRadius);
 }
 
@@ -173,12 +175,6 @@ void AboutDialogBase::OnFinish(wxCommandEvent&) {
   } else {
     Hide();
   }
-}
-
-void AboutDialogBase::OnMinimize(wxCommandEvent&) {
-  // The main window goes down; the box stays where it is.
-  auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxTopLevelWindow);
-  if (top != nullptr && top != this) top->Iconize(true);
 }
 
 void AboutDialogBase::OnLeftDown(wxMouseEvent& event) { DhWindowMove::BeginMove(this, this, event, drag_offset_); }

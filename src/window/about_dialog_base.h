@@ -1,9 +1,10 @@
 // The about box: a borderless window with rounded corners cut from its own
 // background picture, its title painted in the top left corner, its own
-// close and minimise buttons, the program icon, the product name with its
-// version, the copyright line, a link to the product page and an Ok
-// button.  It can be dragged by any point of its background and runs
-// modally.
+// close button, the program icon, the product name with its version, the
+// copyright line, a link to the product page and an Ok button in the
+// footer.  It can be dragged by any point of its background and runs
+// modally.  (A modal box has nothing to minimise: it has no minimise
+// button.)
 #ifndef TARNLY_WINDOW_ABOUT_DIALOG_BASE_H
 #define TARNLY_WINDOW_ABOUT_DIALOG_BASE_H
 
@@ -19,7 +20,9 @@ class DhStaticText;
 
 class AboutDialogBase : public wxDialog {
  public:
-  enum ControlId { kCloseButtonId = 2, kMinimizeButtonId = 3, kOkButtonId = 5100 };
+  enum ControlId { kCloseButtonId = 2, kOkButtonId = 5100 };
+  // Room between the Ok button and the box's right and bottom edges.
+  static constexpr int kOkMargin = 20;
 
   AboutDialogBase() = default;
   ~AboutDialogBase() override;
@@ -30,7 +33,6 @@ class AboutDialogBase : public wxDialog {
                       const wxPoint& pos, const wxSize& size, long style);
 
   DhBitmapButton* GetCloseButton() const { return close_button_; }
-  DhBitmapButton* GetMinimizeButton() const { return minimize_button_; }
   DhStaticBitmap* GetIconControl() const { return icon_control_; }
   DhStaticText* GetVersionText() const { return version_text_; }
   DhStaticText* GetCopyrightText() const { return copyright_text_; }
@@ -55,7 +57,6 @@ class AboutDialogBase : public wxDialog {
 
  private:
   void OnFinish(wxCommandEvent& event);
-  void OnMinimize(wxCommandEvent& event);
   // A button of the three "-normal", "-current", "-pressed" pictures.
   DhBitmapButton* MakeWindowButton(wxWindowID id, const wxString& picture_prefix, int right);
   DhStaticText* MakeCentredText(const wxString& text, int y, const wxFont& font = wxNullFont);
@@ -66,7 +67,6 @@ class AboutDialogBase : public wxDialog {
   wxPoint drag_offset_;
   wxButton* ok_button_ = nullptr;
   DhBitmapButton* close_button_ = nullptr;
-  DhBitmapButton* minimize_button_ = nullptr;
   DhStaticBitmap* icon_control_ = nullptr;
   DhStaticText* version_text_ = nullptr;
   DhStaticText* copyright_text_ = nullptr;

@@ -15,6 +15,7 @@
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "window/base/face_config.h"
+#include "window/base/gtk/end_signal_watch.h"
 #include "window/base/message_util.h"
 #include "window/main_frame.h"
 
@@ -86,6 +87,10 @@ bool MainApp::OnInit() {
   if (LoadFace(AppUtil::GetFaceFile()) != 0)
     std::fprintf(stderr, "face description %s could not be opened\n", AppUtil::GetFaceFile().utf8_str().data());
 
+  // A desktop logout, `kill` or Ctrl+C end the program the way its close
+  // button does: a run stops with whole images and the settings are saved.
+  EndSignalWatch::Install([this](int) { CloseOnSignal(); });
+
   MainFrame* frame = CreateMainFrameByName();
   // Without a frame nothing was shown or changed: the settings file stays as
   // loaded and the toolkit skips OnExit.
@@ -135,6 +140,14 @@ wxArrayString MainApp::FilesToOpen() const {
     files.Add(argv[i]);
   }
   return files;
+}
+
+void MainApp::CloseOnSignal() {
+  if (main_frame_ != nullptr) {
+    main_frame_->Close(true);
+    return;
+  }
+  ExitMainLoop();
 }
 
 int MainApp::OnExit() {

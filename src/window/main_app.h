@@ -27,6 +27,8 @@ class MainApp : public wxApp {
   // Creates the frame class by name, or null (with one line on stderr) when
   // it is missing or does not derive from MainFrame.
   MainFrame* CreateMainFrameByName();
+  // A signal asked the program to end: as if the window were closed.
+  void CloseOnSignal();
   // The program's arguments: files to open, as if dropped on the window.
   wxArrayString FilesToOpen() const;
 

@@ -15,6 +15,7 @@
 #include "common/task_thread.h"
 #include "domain/domain_config.h"
 #include "domain/domain_events.h"
+#include "window/base/gtk/default_icon.h"
 #include "window/base/gtk/window_shape.h"
 #include "window/base/gtk/window_vanish.h"
 
@@ -48,7 +49,8 @@ bool MainFrame::CreateSkinned(wxWindowID id, wxBitmap* background, const wxStrin
     return false;
   }
   background_ = background;
-  if (!wxFrame::Create(nullptr, id, title, wxDefaultPosition, background->GetSize(),
+  WindowShape::PrepareForOutline(this);
+  if (!wxFrame::Create(nullptr, id, title, wxDefaultPosition, ImageUtil::LogicalSize(*background),
                        WindowShape::SkinnedFrameStyle(), wxASCII_STR(wxFrameNameStr))) {
     return false;
   }
@@ -89,9 +91,12 @@ void MainFrame::EndProcess() {
 }
 
 void MainFrame::SetProgramIcon() {
+  const wxBitmap logo = ImageUtil::LoadThemeBitmap("application/application.png");
   wxIcon icon;
-  icon.CopyFromBitmap(ImageUtil::LoadThemeBitmap("application/application.png"));
+  icon.CopyFromBitmap(logo);
   SetIcon(icon);
+  // The program's message boxes and dialogs carry it too.
+  DefaultIcon::Set(logo);
 }
 
 void MainFrame::SetLanguage(int code) {

@@ -21,6 +21,7 @@
 #include "window/base/face_style.h"
 #include "window/base/gtk/stock_button_labels.h"
 #include "window/base/message_util.h"
+#include "window/base/text_measure.h"
 #include "window/base/title_window.h"
 #include "window/base/xy_grid.h"
 #include "window/output_window.h"
@@ -105,7 +106,7 @@ wxBitmap* MainFrameRAZ2ODAVO::CutPiece(const wxRect& rect) const {
 }
 
 bool MainFrameRAZ2ODAVO::CreateCommandPanes() {
-  const int screen_width = GetBackground()->GetWidth();
+  const int screen_width = ImageUtil::LogicalSize(*GetBackground()).x;
   const FaceRect& menu = GetFaceRect("/face/menubar");
   menu_bar_ = new ZqMenuBar;
   // Its language menu checks the language the frame started with.
@@ -121,7 +122,7 @@ bool MainFrameRAZ2ODAVO::CreateCommandPanes() {
 }
 
 bool MainFrameRAZ2ODAVO::CreatePanes() {
-  const wxSize screen = GetBackground()->GetSize();
+  const wxSize screen = ImageUtil::LogicalSize(*GetBackground());
   // The background pane holds every other pane and paints what lies
   // between them.
   background_pane_ = new ZqPieceWindow(this, new wxBitmap(*GetBackground()), kBackgroundId, wxPoint(0, 0), screen,
@@ -285,32 +286,34 @@ void MainFrameRAZ2ODAVO::RelabelDamagedPageCounts() {
 }
 
 void MainFrameRAZ2ODAVO::PrepareGuideIcons() {
-  const wxImage start = output_window_->GetStartBitmap().ConvertToImage();
-  if (start.IsOk() && start.GetHeight() > 0) {
-    start_icon_ = wxBitmap(start.Scale(start.GetWidth() * 24 / start.GetHeight(), 24, wxIMAGE_QUALITY_HIGH));
+  const wxBitmap start = output_window_->GetStartBitmap();
+  const wxSize start_size = ImageUtil::LogicalSize(start);
+  if (start_size.y > 0) {
+    // Resampled from all the pixels the picture has, for the display's scale.
+    start_icon_ = ImageUtil::Resized(start, wxSize(start_size.x * 24 / start_size.y, 24), start.GetScaleFactor());
   }
   const wxBitmap add_file = ImageUtil::LoadThemeBitmap("image/toolbar/add-file-normal.png");
+  const wxSize add_file_size = ImageUtil::LogicalSize(add_file);
   const int icon_right = GetFaceRect("/face/toolbar/add-file-image").x;
-  if (add_file.IsOk() && icon_right > 4 && icon_right <= add_file.GetWidth()) {
+  if (add_file.IsOk() && icon_right > 4 && icon_right <= add_file_size.x) {
     // Cut with its transparency kept, so the icon sits on the pane.
-    add_file_icon_ = add_file.GetSubBitmap(wxRect(4, 0, icon_right - 4, add_file.GetHeight()));
+    add_file_icon_ = ImageUtil::SubBitmap(add_file, wxRect(4, 0, icon_right - 4, add_file_size.y));
   }
 }
 
 std::vector<MainFrameRAZ2ODAVO::GuideItem> MainFrameRAZ2ODAVO::LayOutGuide() const {
   std::vector<GuideItem> items;
-  wxClientDC dc(select_window_);
-  auto add_text = [&items, &dc](const wxString& text, const wxFont& font, int x, int y) {
-    dc.SetFont(font);
-    items.push_back({text, nullptr, font, wxRect(wxPoint(x, y), dc.GetTextExtent(text))});
+  // Measured as the buffered painting draws, at the pane's scale.
+  auto add_text = [this, &items](const wxString& text, const wxFont& font, int x, int y) {
+    items.push_back({text, nullptr, font, wxRect(wxPoint(x, y), TextMeasure::Extent(select_window_, text, font))});
     return items.back().rect;
   };
   // Pictures are centred on their line of text (they are taller).
   auto add_icon = [&items](const wxBitmap& icon, int x, const wxRect& line) {
     if (!icon.IsOk()) return x;
-    items.push_back({wxString(), &icon, wxFont(),
-                     wxRect(x, line.y + (line.height - icon.GetHeight()) / 2, icon.GetWidth(), icon.GetHeight())});
-    return x + icon.GetWidth() + 4;
+    const wxSize size = ImageUtil::LogicalSize(icon);
+    items.push_back({wxString(), &icon, wxFont(), wxRect(x, line.y + (line.height - size.y) / 2, size.x, size.y)});
+    return x + size.x + 4;
   };
   const FaceRect& guide = GetFaceRect("/face/selectwidow/guide");
   const wxRect title =
@@ -336,7 +339,16 @@ void MainFrameRAZ2ODAVO::DrawGuide(wxPaintEvent&) {
   // while the list shows, every repainted cell paints the pane under it too.
   wxAutoBufferedPaintDC dc(select_window_);
   if (const wxBitmap* background = select_window_->GetBackground()) dc.DrawBitmap(*background, 0, 0, false);
-  if (select_window_->GetGrid()->IsShown()) return;
+  // At some display scales the grid leaves a thin line of pixels unpainted
+  // at the edges of its rows; under it goes the grid's own white, not the
+  // guide and the card's accent bar, which would peek out there.
+  XyGrid* grid = select_window_->GetGrid();
+  if (grid->IsShown()) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(grid->GetDefaultCellBackgroundColour()));
+    dc.DrawRectangle(grid->GetRect());
+    return;
+  }
   dc.SetTextForeground(FaceStyle::Colour("/face/selectwidow/guide/text-colour"));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   for (const GuideItem& item : LayOutGuide()) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/dcclient.h>
 #include <wx/dirdlg.h>
 #include <wx/intl.h>
 
@@ -14,6 +13,7 @@
 #include "window/base/face_config.h"
 #include "window/base/face_style.h"
 #include "window/base/message_util.h"
+#include "window/base/text_measure.h"
 #include "window/report_util.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(OutputWindow, ZqPieceWindow);
@@ -100,9 +100,7 @@ void OutputWindow::SetTexts() {
 }
 
 void OutputWindow::LayOutControls() {
-  wxClientDC dc(this);
-  dc.SetFont(FaceStyle::Font(kDescriptionFontKey, true));
-  const int caption_height = dc.GetTextExtent(caption_).y;
+  const int caption_height = TextMeasure::Extent(this, caption_, FaceStyle::Font(kDescriptionFontKey, true)).y;
   const int x = caption_position_.x;
   const int width = GetClientSize().x;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include <wx/dcbuffer.h>
 #include <wx/intl.h>
@@ -17,6 +18,7 @@
 #include "window/base/dh_static_text.h"
 #include "window/base/face_config.h"
 #include "window/base/message_util.h"
+#include "window/base/text_measure.h"
 
 wxBEGIN_EVENT_TABLE(PreviewWindow, ZqPieceWindow)
   EVT_PAINT(PreviewWindow::OnPaint)
@@ -35,6 +37,10 @@ const char kNoPageCount[] = "----";
 // The page count label keeps room for this many pages, so a long count
 // never runs under the next page button.
 const char kWidestPageCount[] = "/99999";
+// Room kept between a page and the card's edges.
+constexpr int kCardMargin = 8;
+// The placeholder's dark mat reaches this far around the preview area.
+constexpr int kPlaceholderMat = 3;
 
 }  // namespace
 
@@ -51,6 +57,7 @@ bool PreviewWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id
   if (!ZqPieceWindow::Create(parent, background, id, pos, size, style, wxASCII_STR(wxPanelNameStr))) return false;
   const FaceRect& area = GetFaceRect("/face/preview-window/preview");
   preview_area_ = wxRect(area.x, area.y, area.width, area.height);
+  PreparePageBox();
   const FaceRect& controls = GetFaceRect("/face/preview-window/control-region");
   const int gap = controls.width;
   const int row_y = controls.y;
@@ -77,7 +84,7 @@ bool PreviewWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id
   const int label_room = std::max(page_count_label_->GetSize().x, page_count_label_->GetTextExtent(kWidestPageCount).x);
 
   PlaceButton(next_button_, wxPoint(page_count_label_->GetPosition().x + label_room + gap, row_y));
-  const int pane_width = GetBackground() != nullptr ? GetBackground()->GetWidth() : size.x;
+  const int pane_width = GetBackground() != nullptr ? ImageUtil::LogicalSize(*GetBackground()).x : size.x;
   PlaceButton(last_button_, wxPoint(pane_width - gap - last_button_->GetSize().x, row_y));
 
   SetForegroundColour(*wxWHITE);
@@ -88,17 +95,38 @@ bool PreviewWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id
   return true;
 }
 
+void PreviewWindow::PreparePageBox() {
+  const wxSize pane = GetBackground() != nullptr ? ImageUtil::LogicalSize(*GetBackground()) : GetClientSize();
+  // Across the card, as high as the placeholder; never narrower than it.
+  const int width = std::max(preview_area_.width, pane.x - 2 * kCardMargin);
+  page_box_ = wxRect((pane.x - width) / 2, preview_area_.y, width, preview_area_.height);
+
+  // The card's shading runs from top to bottom only: one column of it just
+  // left of the placeholder, stretched across, is the card without it.
+  plain_card_ = wxNullBitmap;
+  const wxRect under = PlaceholderRect();
+  const int column = under.x - 4;
+  if (GetBackground() == nullptr || column < 0) return;
+  const wxBitmap strip = ImageUtil::CropBitmap(*GetBackground(), column, under.y, 1, under.height);
+  const double scale = strip.GetScaleFactor();
+  const wxImage stretched = strip.ConvertToImage().Scale(static_cast<int>(std::lround(under.width * scale)),
+                                                         strip.GetHeight(), wxIMAGE_QUALITY_NORMAL);
+  plain_card_ = ImageUtil::ScaledBitmap(stretched, scale);
+}
+
+wxRect PreviewWindow::PlaceholderRect() const { return wxRect(preview_area_).Inflate(kPlaceholderMat); }
+
 DhBitmapButton* PreviewWindow::MakeButton(wxWindowID id, const wxString& name) {
   const wxString prefix = "image/preview/" + name;
   auto* normal = new wxBitmap(ImageUtil::LoadThemeBitmap(prefix + "-normal.png"));
   auto* pressed = new wxBitmap(ImageUtil::LoadThemeBitmap(prefix + "-pressed.png"));
   auto* current = new wxBitmap(ImageUtil::LoadThemeBitmap(prefix + "-current.png"));
-  const wxSize size = normal->IsOk() ? normal->GetSize() : wxSize(0, 0);
+  const wxSize size = ImageUtil::LogicalSize(*normal);
   auto* button = new DhBitmapButton(this, id, wxDefaultPosition, size, wxBORDER_NONE);
   button->SetNormalBitmap(normal)->SetPressedBitmap(pressed);
   button->SetCurrentBitmap(current);
-  // A disabled button keeps its normal look (the picture is only lent).
-  button->SetDisabledBitmap(normal);
+  // Disabled (no row shown, or a run going on), the button shows its
+  // picture greyed, so it does not look as if it could be pressed.
   return button;
 }
 
@@ -200,7 +228,10 @@ void PreviewWindow::ShowPage(int page) {
   AnnouncePage(page);
   const wxString path = path_index_ < row_texts_.GetCount() ? row_texts_[path_index_] : wxString();
   const bool has_password = password_index_ >= 0 && static_cast<size_t>(password_index_) < row_texts_.GetCount();
-  renderer_->Request(path, page, preview_area_.width, preview_area_.height, ++request_serial_,
+  // With as many pixels as the display shows for the box.
+  const double scale = TextMeasure::ScaleOf(this);
+  renderer_->Request(path, page, static_cast<int>(std::lround(page_box_.width * scale)),
+                     static_cast<int>(std::lround(page_box_.height * scale)), ++request_serial_,
                      has_password ? row_texts_[password_index_] : wxString());
 }
 
@@ -226,7 +257,8 @@ void PreviewWindow::OnPageRendered(wxThreadEvent& event) {
     return;
   }
   const wxImage image(page->GetWidth(), page->GetHeight(), page->TakePixels(), false);
-  page_picture_ = std::make_unique<wxBitmap>(image);
+  // The pixels were asked for at the window's scale: drawn one to one.
+  page_picture_ = std::make_unique<wxBitmap>(ImageUtil::ScaledBitmap(image, TextMeasure::ScaleOf(this)));
   picture_page_ = page->GetPage();
   picture_path_ = path_index_ < row_texts_.GetCount() ? row_texts_[path_index_] : wxString();
   picture_file_serial_ = file_serial_;
@@ -237,16 +269,19 @@ void PreviewWindow::OnPageRendered(wxThreadEvent& event) {
 
 wxRect PreviewWindow::GetPictureRect() const {
   if (!page_picture_ || !page_picture_->IsOk()) return wxRect();
-  const wxSize size = page_picture_->GetSize();
-  // Centred in the area; the rest of it shows the pane.
-  return wxRect(preview_area_.x + (preview_area_.width - size.x) / 2,
-                preview_area_.y + (preview_area_.height - size.y) / 2, size.x, size.y);
+  const wxSize size = ImageUtil::LogicalSize(*page_picture_);
+  // Centred in the box; the rest of it shows the card.
+  return wxRect(page_box_.x + (page_box_.width - size.x) / 2, page_box_.y + (page_box_.height - size.y) / 2,
+                size.x, size.y);
 }
 
 void PreviewWindow::Draw(wxDC& dc) {
   ZqPieceWindow::Draw(dc);
   const wxRect picture = GetPictureRect();
-  if (!picture.IsEmpty()) dc.DrawBitmap(*page_picture_, picture.GetPosition(), false);
+  if (picture.IsEmpty()) return;
+  // The placeholder stands for a page that is not there; a page replaces it.
+  if (plain_card_.IsOk()) dc.DrawBitmap(plain_card_, PlaceholderRect().GetPosition(), false);
+  dc.DrawBitmap(*page_picture_, picture.GetPosition(), false);
 }
 
 void PreviewWindow::OnPaint(wxPaintEvent&) {

@@ -1,5 +1,9 @@
-// Shows one page of the file last clicked in the file list, fitted into the
-// preview area with its proportions kept, and the controls to move through
+// Shows one page of the file last clicked in the file list, fitted with its
+// proportions kept into the page box: as high as the preview area (the
+// portrait placeholder of the skin) and as wide as the card around it, so
+// a landscape page uses the card's width; while a page shows, the
+// placeholder is not drawn.  The page is rendered with as many pixels as
+// the display shows (twice as many at scale 2).  The controls move through
 // its pages: first, previous, a page number field, the page count, next
 // and last.  Pages are rendered on a worker at the size shown; the window
 // asks for the page and paints it when it arrives, so it never waits for
@@ -50,6 +54,8 @@ class PreviewWindow : public ZqPieceWindow {
   void Draw(wxDC& dc) override;
 
   const wxRect& GetPreviewArea() const { return preview_area_; }
+  // Where pages are fitted: across the card, as high as the preview area.
+  const wxRect& GetPageBox() const { return page_box_; }
   // Where the page picture is drawn; empty without one.
   wxRect GetPictureRect() const;
   const wxBitmap* GetPagePicture() const { return page_picture_.get(); }
@@ -85,10 +91,17 @@ class PreviewWindow : public ZqPieceWindow {
   void ShowRow(const FileCellInfo& clicked);
   void ClearRow();
   void SetPageCountText(const wxString& text);
+  // The page box and the card under the placeholder without it.
+  void PreparePageBox();
+  // The skin's placeholder for a page, with its mat.
+  wxRect PlaceholderRect() const;
   // Puts `page` in the field and tells the page range window.
   void AnnouncePage(int page);
 
   wxRect preview_area_;
+  wxRect page_box_;
+  // Drawn over the placeholder while a page shows: the plain card.
+  wxBitmap plain_card_;
   std::unique_ptr<wxBitmap> page_picture_;
   int picture_page_ = 0;
   // The page asked for last, which the field shows.

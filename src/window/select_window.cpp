@@ -1,6 +1,7 @@
 #include "window/select_window.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -32,6 +33,9 @@
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindow, ZqPieceWindow);
 
 const wxColour SelectWindow::kProgressColour(252, 156, 0);
+const wxColour SelectWindow::kDoneColour(94, 186, 125);
+const wxColour SelectWindow::kStoppedColour(176, 184, 196);
+const wxColour SelectWindow::kFailedColour(239, 154, 148);
 
 namespace {
 
@@ -191,32 +195,64 @@ void SelectWindow::FitColumnsToTitles() {
   // A visible column is at least as wide as its title (a status column as
   // its longest state); the first column
   // (file names, shortened with "..." anyway) gives up the room for that,
-  // down to its own title's width.
-  wxClientDC dc(grid_);
-  dc.SetFont(grid_->GetLabelFont());
+  // down to its own title's width.  With large desktop text (a text scale
+  // above 1) the titles are set a little smaller where the list would
+  // otherwise need scrolling sideways.
+  constexpr double kSmallestTitlePoints = 7.0;
   const int columns = grid_->GetNumberCols();
   if (columns == 0 || column_widths_.size() != static_cast<size_t>(columns)) return;
+  const int room = grid_->GetClientSize().x - grid_->GetRowLabelSize() - kScrollBarRoom;
+  wxFont font = grid_->GetDefaultCellFont();
+  std::vector<int> widths = ColumnWidthsForTitles(font, room);
+  while (std::accumulate(widths.begin(), widths.end(), 0) > room &&
+         font.GetFractionalPointSize() > kSmallestTitlePoints) {
+    font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.5);
+    widths = ColumnWidthsForTitles(font, room);
+  }
+  grid_->SetLabelFont(font);
+  for (int column = 0; column < columns; ++column) grid_->SetColSize(column, widths[column]);
+}
+
+std::vector<int> SelectWindow::ColumnWidthsForTitles(const wxFont& title_font, int room) const {
+  wxClientDC dc(grid_);
+  const int columns = grid_->GetNumberCols();
   std::vector<int> widths(columns, 0);
+  std::vector<int> needs(columns, 0);
+  std::vector<bool> sampled(columns, false);
   int total = 0;
   for (int column = 0; column < columns; ++column) {
     if (column_widths_[column] == 0) continue;  // hidden
+    dc.SetFont(title_font);
     int needed = dc.GetTextExtent(grid_->GetColLabelValue(column)).x;
+    // Cell texts keep the cells' type whatever the titles' size.
+    dc.SetFont(grid_->GetDefaultCellFont());
     if (column_kinds_[column] == kStatus) {
-      // Also the longest state its cells show.
       for (const wxString& state : {_("Not Converted"), _("Failed"), _("Stop"), wxString("100%")})
         needed = std::max(needed, dc.GetTextExtent(state).x);
     }
-    if (static_cast<size_t>(column) < column_samples_.size())
-      needed = std::max(needed, dc.GetTextExtent(column_samples_[column]).x);
-    widths[column] = std::max(column_widths_[column], needed + kTitlePadding);
+    needs[column] = needed + kTitlePadding;
+    widths[column] = std::max(column_widths_[column], needs[column]);
+    if (static_cast<size_t>(column) < column_samples_.size() && !column_samples_[column].empty()) {
+      sampled[column] = true;
+      widths[column] = std::max(widths[column], dc.GetTextExtent(column_samples_[column]).x + kTitlePadding);
+    }
     total += widths[column];
   }
-  const int room = grid_->GetClientSize().x - grid_->GetRowLabelSize() - kScrollBarRoom;
-  if (total > room && widths[0] > 0) {
-    const int first_title = dc.GetTextExtent(grid_->GetColLabelValue(0)).x + kTitlePadding;
-    widths[0] = std::max(first_title, widths[0] - (total - room));
-  }
-  for (int column = 0; column < columns; ++column) grid_->SetColSize(column, widths[column]);
+  // Too wide: file names (shortened with "..." anyway) give up room first,
+  // then typed page ranges (their editor scrolls), then the room kept for
+  // a sample text, each down to its title.
+  const auto give_up = [&](auto gives) {
+    for (int column = 0; column < columns && total > room; ++column) {
+      if (!gives(column)) continue;
+      const int given = std::max(0, std::min(widths[column] - needs[column], total - room));
+      widths[column] -= given;
+      total -= given;
+    }
+  };
+  give_up([](int column) { return column == 0; });
+  give_up([this](int column) { return column_kinds_[column] == kEditableText; });
+  give_up([&sampled](int column) { return sampled[column]; });
+  return widths;
 }
 
 void SelectWindow::RelabelStatusCells() {
@@ -713,18 +749,21 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
   if (renderer == nullptr) return;
   switch (event.GetState()) {
     case DhGridCellRenderCommandEvent::kProgress:
-      renderer->SetColour(kProgressColour);
+      // A finished row's full bar has a colour of its own.
+      ShowRowState(renderer, event.GetPercent() >= 100 ? kDoneColour : kProgressColour, wxColour(), *wxBLACK);
       renderer->SetPercent(event.GetPercent());
       renderer->SetText(wxString::Format("%d%%", event.GetPercent()));
       renderer->DecRef();
       RepaintProgress(row, column);
       return;
     case DhGridCellRenderCommandEvent::kStopped:
-      renderer->SetColour(kProgressColour);
+      // Grey, and failed rows red, the whole cell: told apart at a glance.
+      ShowRowState(renderer, kStoppedColour, wxColour(226, 230, 236), wxColour(52, 62, 80));
       renderer->SetMessage(wxTRANSLATE("Stop"));
       run_summary_.stopped = true;
       break;
     case DhGridCellRenderCommandEvent::kFailed: {
+      ShowRowState(renderer, kFailedColour, wxColour(253, 231, 229), wxColour(160, 20, 20));
       renderer->SetMessage(wxTRANSLATE("Failed"));
       // The reason, in the language of the moment, whenever it is shown.
       const DomainRowFailure failure = event.GetFailure();
@@ -739,6 +778,13 @@ void SelectWindow::OnCellRender(DhGridCellRenderCommandEvent& event) {
   renderer->DecRef();
   cells_to_repaint_.erase({row, column});
   grid_->RefreshCell(row, column);
+}
+
+void SelectWindow::ShowRowState(ZqGridCellRenderer* renderer, const wxColour& bar, const wxColour& cell,
+                                const wxColour& text) {
+  renderer->SetColour(bar);
+  renderer->SetCellColour(cell);
+  renderer->SetTextColour(text);
 }
 
 void SelectWindow::RepaintProgress(int row, int column) {
@@ -769,7 +815,7 @@ void SelectWindow::ShowWaiting(int row) {
     ZqGridCellRenderer* renderer = StatusRendererOf(grid_, row, static_cast<int>(column));
     if (renderer == nullptr) continue;
     // As a row that was never converted: no bar, no colour.
-    renderer->SetColour(wxColour());
+    ShowRowState(renderer, wxColour(), wxColour(), *wxBLACK);
     renderer->SetPercent(0);
     renderer->SetMessage(wxTRANSLATE("Not Converted"));
     renderer->DecRef();

@@ -24,6 +24,7 @@ class DomainConvertJob;
 class FileRowArray;
 class FileRowInfo;
 class XyGrid;
+class ZqGridCellRenderer;
 class wxGridEvent;
 class wxGridSizeEvent;
 
@@ -42,7 +43,11 @@ class SelectWindow : public ZqPieceWindow {
     kRepaintTimerId = 8008
   };
   // Bar colour of a status cell while its row converts.
+  // Status bars: running, done (100%), stopped and failed.
   static const wxColour kProgressColour;
+  static const wxColour kDoneColour;
+  static const wxColour kStoppedColour;
+  static const wxColour kFailedColour;
 
   SelectWindow();
   // Stops the driver's work and waits for it before the window goes.
@@ -125,6 +130,10 @@ class SelectWindow : public ZqPieceWindow {
 
  private:
   void OnFilesLoaded(wxCommandEvent& event);
+  // The colours of a status cell: its bar, its ground (invalid: the
+  // list's own) and its text.
+  static void ShowRowState(ZqGridCellRenderer* renderer, const wxColour& bar, const wxColour& cell,
+                           const wxColour& text);
   void OnCellRenderEvent(DhGridCellRenderCommandEvent& event) { OnCellRender(event); }
   void OnColumnResized(wxGridSizeEvent& event);
   void OnMenuCommand(wxCommandEvent& event);
@@ -144,6 +153,9 @@ class SelectWindow : public ZqPieceWindow {
 
   // Widens columns whose titles do not fit (after a title changed).
   void FitColumnsToTitles();
+  // Column widths that fit the titles in `title_font`, the first column
+  // giving up room beyond its title to stay within `room`.
+  std::vector<int> ColumnWidthsForTitles(const wxFont& title_font, int room) const;
   // Starts a load of "|"-joined paths on a worker.
   void StartLoading(const wxString& paths);
   void BeginLoad();

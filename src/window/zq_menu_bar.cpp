@@ -58,7 +58,7 @@ ZqMenuBar::~ZqMenuBar() {
 }
 
 bool ZqMenuBar::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxPoint& pos, long style) {
-  const wxSize size = background != nullptr ? background->GetSize() : wxDefaultSize;
+  const wxSize size = background != nullptr ? ImageUtil::LogicalSize(*background) : wxDefaultSize;
   if (!wxPanel::Create(parent, id, pos, size, style, wxASCII_STR(wxPanelNameStr))) return false;
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   background_ = background;
@@ -170,9 +170,11 @@ void ZqMenuBar::OpenTitle(int title_id) { title_control_->OpenMenu(title_id); }
 
 void ZqMenuBar::OnAbout(wxCommandEvent&) {
   wxBitmap* background = AboutBackground();
-  const wxSize size = background->GetSize();
+  const wxSize size = ImageUtil::LogicalSize(*background);
   AboutDialog about;
-  if (about.Create(background, nullptr, wxID_ANY, _("About"), wxDefaultPosition, size,
+  // Belongs to the main window: opened over it and kept above it, also on
+  // Wayland, where a program cannot place its windows itself.
+  if (about.Create(background, wxGetTopLevelParent(this), wxID_ANY, _("About"), wxDefaultPosition, size,
                    wxBORDER_NONE | wxFRAME_SHAPED)) {
     about.ShowModal();
   }

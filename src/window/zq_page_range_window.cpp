@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/pen.h>
 #include <wx/textctrl.h>
@@ -122,8 +123,26 @@ void ZqPageRangeWindow::SetTexts() {
                _("Enter page numbers and/or page ranges\nseparated by commas, for example:\n1,3,4,5-10."),
                FaceStyle::Font(kDescriptionFontKey, false));
   // Kept inside the pane, clear of the frame's bottom lines.
-  description_->SetSize(14, description_y, std::max(0, pane.x - 14 - kRightMargin),
-                        std::max(0, pane.y - 2 - description_y));
+  const wxSize room(std::max(0, pane.x - 14 - kRightMargin), std::max(0, pane.y - 2 - description_y));
+  description_->SetSize(14, description_y, room.x, room.y);
+  ShrinkToFit(description_, room);
+}
+
+void ZqPageRangeWindow::ShrinkToFit(DhStaticText* label, const wxSize& room) {
+  // Large desktop text (a text scale above 1) may not fit the skin's box:
+  // smaller type rather than a lost last line.
+  constexpr double kSmallestPoints = 6.0;
+  wxFont font = label->GetFont();
+  for (;;) {
+    wxClientDC dc(label);
+    dc.SetFont(font);
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetMultiLineTextExtent(label->GetLabel(), &width, &height);
+    if ((width <= room.x && height <= room.y) || font.GetFractionalPointSize() <= kSmallestPoints) break;
+    font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.5);
+  }
+  label->SetFont(font);
 }
 
 void ZqPageRangeWindow::Relabel() {

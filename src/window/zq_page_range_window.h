@@ -65,6 +65,8 @@ class ZqPageRangeWindow : public ZqPieceWindow {
   void OnRowsRemoved(int row);
   // Sets a label's text and font and sizes it to them.
   static void SetLabelText(DhStaticText* label, const wxString& text, const wxFont& font);
+  // Makes the label's type smaller until its text fits `room`.
+  static void ShrinkToFit(DhStaticText* label, const wxSize& room);
 
   DhStaticText* title_ = nullptr;
   DhRadioButton* all_radio_ = nullptr;

@@ -352,8 +352,9 @@ class PdfServiceOutputOptions : public testing::Test {
 // ---- Tests ----------------------------------------------------------------
 
 // The threshold keeps every pixel on its side of the cut and the dither
-// keeps the tone of a flat area, in whole tiles and in the part of a tile
-// at the end of a row (widths that are and are not a multiple of 16).
+// keeps the tone of a flat area in clustered dots, in whole tiles and in
+// the part of a tile at the end of a row (widths that are and are not a
+// multiple of 16).
 TEST(MonoConverter, ThresholdCutsEveryPixelAndDitherKeepsTheTone) {
   for (int width : {64, 37}) {
     SCOPED_TRACE(width);
@@ -375,9 +376,37 @@ TEST(MonoConverter, ThresholdCutsEveryPixelAndDitherKeepsTheTone) {
       std::fill(gray.begin(), gray.end(), static_cast<unsigned char>(level));
       mono = DomainMonoConverter::Convert(view, DomainMonoConverter::Method::kDither, &storage);
       int ink = 0;
+      int changes = 0;  // from one pixel to the next along the rows
       for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) ink += (mono.Row(y)[x / 8] >> (7 - x % 8)) & 1;
+        for (int x = 0; x < width; ++x) {
+          const int bit = (mono.Row(y)[x / 8] >> (7 - x % 8)) & 1;
+          ink += bit;
+          if (x > 0) changes += bit != ((mono.Row(y)[(x - 1) / 8] >> (7 - (x - 1) % 8)) & 1);
+        }
       EXPECT_NEAR(255.0 * (1.0 - static_cast<double>(ink) / (width * height)), level, 12) << level;
+      // In dots of several pixels, not scattered ones (which make Group 4
+      // files several times larger): at most two changes in 8 pixels.
+      EXPECT_LE(changes, height * (width / 4 + 2)) << level;
+    }
+  }
+}
+
+// A flat tile is a picture exactly when its tone is a mid-tone, whether the
+// tile is whole inside the row or the last, cut one of a row.
+TEST(MonoConverter, PictureTilesAreMidTonesWhereverTheTileLies) {
+  const int width = 3 * DomainMonoConverter::kTile + 5;
+  const int height = DomainMonoConverter::kTile;
+  const struct {
+    int tone;
+    bool picture;
+  } cases[] = {{31, false}, {32, true}, {128, true}, {223, true}, {224, false}, {255, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tone);
+    std::vector<unsigned char> gray(static_cast<size_t>(width) * height, static_cast<unsigned char>(c.tone));
+    DomainImageView view{gray.data(), width, height, width, 72};
+    view.channels = 1;
+    for (int left = 0; left < width; left += DomainMonoConverter::kTile) {
+      EXPECT_EQ(c.picture, DomainMonoConverter::IsPictureTile(view, left, 0)) << "tile at " << left;
     }
   }
 }
@@ -560,6 +589,42 @@ TEST_F(PdfServiceOutputOptions, MultipageTiffHoldsTheChosenPagesInOrder) {
   const std::string refused = testsupport::MakeScratchDir("multipage-png");
   EXPECT_EQ(PDF_ERR_OPTIONS, Convert(pdf, "1-4", PDF_FORMAT_PNG, refused));
   EXPECT_TRUE(FilesIn(refused).empty());
+}
+
+// Group 4 is lossless: a black-and-white TIFF holds exactly the pixels of
+// the black-and-white PNG of the same pages, one file per page, all pages
+// in one file and joined into one image.
+TEST_F(PdfServiceOutputOptions, BlackAndWhiteTiffHoldsThePixelsOfTheBlackAndWhitePng) {
+  const std::string pdf = MakePdf("doc.pdf", 3);
+  service_.dpi = 90;
+  service_.color = PDF_COLOR_MONO;
+  auto convert = [&](int layout, int format) {
+    service_.page_layout = layout;
+    const std::string out = testsupport::MakeScratchDir("mono-tiff");
+    EXPECT_EQ(PDF_OK, Convert(pdf, "1-3", format, out));
+    return out;
+  };
+  const std::string png = convert(PDF_LAYOUT_SEPARATE, PDF_FORMAT_PNG);
+  const std::string tif = convert(PDF_LAYOUT_SEPARATE, PDF_FORMAT_TIF);
+  const std::string multipage = convert(PDF_LAYOUT_MULTIPAGE, PDF_FORMAT_TIF);
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    const std::string name = "/doc-" + std::to_string(page);
+    const Decoded expected = DecodePng(png + name + ".png");
+    ASSERT_EQ(1, expected.bit_depth);
+    for (const Decoded& actual : {DecodeTiff(tif + name + ".tif"), DecodeTiff(multipage + "/doc.tif", page - 1)}) {
+      EXPECT_EQ(COMPRESSION_CCITTFAX4, actual.compression);
+      ASSERT_EQ(expected.width, actual.width);
+      ASSERT_EQ(expected.height, actual.height);
+      EXPECT_TRUE(expected.pixels == actual.pixels);
+    }
+  }
+  const Decoded joined_png = DecodePng(convert(PDF_LAYOUT_JOINED, PDF_FORMAT_PNG) + "/doc.png");
+  const Decoded joined_tif = DecodeTiff(convert(PDF_LAYOUT_JOINED, PDF_FORMAT_TIF) + "/doc.tif");
+  EXPECT_EQ(COMPRESSION_CCITTFAX4, joined_tif.compression);
+  ASSERT_EQ(joined_png.width, joined_tif.width);
+  ASSERT_EQ(joined_png.height, joined_tif.height);
+  EXPECT_TRUE(joined_png.pixels == joined_tif.pixels);
 }
 
 // Pages stacked or in columns with the gap between them, each page where

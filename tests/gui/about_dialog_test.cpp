@@ -1,6 +1,5 @@
-// The about box: where its buttons, icon, texts and link go, its rounded
-// outline, ending it, minimising the main window from it, dragging it, and
-// its review picture.
+// The about box: where its button, icon, texts and link go, its rounded
+// outline, ending it, dragging it, and its review picture.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,15 +31,12 @@ namespace {
 // What the main window shows behind the box in these tests.
 const wxColour kBehind(96, 104, 120);
 
-// Stands for the main window: a solid frame that counts being minimised
-// (there is no window manager on the test display to do it).
+// Stands for the main window: a solid frame behind the box.
 class MainWindowStandIn : public wxFrame {
  public:
   MainWindowStandIn() : wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxGetDisplaySize(), wxBORDER_NONE) {
     SetBackgroundColour(kBehind);
   }
-  void Iconize(bool iconize) override { iconize_calls += iconize ? 1 : 0; }
-  int iconize_calls = 0;
 };
 
 wxColour PixelAt(const wxImage& image, int x, int y) {
@@ -90,9 +86,9 @@ class AboutDialogTest : public testing::Test {
   AboutDialog* about_ = nullptr;
 };
 
-// A theme whose close and minimise pictures are 16 pixels wide, with a
-// 32-pixel logo: on a 400 x 260 box the close button goes to (380, 2), the
-// minimise button to (363, 2) and the 80-pixel icon to (160, 36).
+// A theme whose close picture is 16 pixels wide, with a 32-pixel logo: on a
+// 400 x 260 box the close button goes to (380, 2) and the 80-pixel icon to
+// (160, 36); a modal box has no minimise button.
 TEST_F(AboutDialogTest, ButtonsIconTextsLinkAndOkSitWhereTheBoxSizeSays) {
   const std::string install = testsupport::MakeScratchDir("small-buttons-theme");
   wxFileName::Mkdir(wxString::FromUTF8(install + "/Themes"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
@@ -118,9 +114,11 @@ TEST_F(AboutDialogTest, ButtonsIconTextsLinkAndOkSitWhereTheBoxSizeSays) {
 
   EXPECT_EQ(about_->GetClientSize(), wxSize(400, 260));
   EXPECT_EQ(about_->GetCloseButton()->GetRect(), wxRect(380, 2, 16, 12));
-  EXPECT_EQ(about_->GetMinimizeButton()->GetRect(), wxRect(363, 2, 16, 12));
   EXPECT_EQ(about_->GetCloseButton()->GetId(), 2);
-  EXPECT_EQ(about_->GetMinimizeButton()->GetId(), 3);
+  std::vector<DhBitmapButton*> window_buttons;
+  for (wxWindow* child : about_->GetChildren())
+    if (auto* button = dynamic_cast<DhBitmapButton*>(child)) window_buttons.push_back(button);
+  EXPECT_EQ(window_buttons, std::vector<DhBitmapButton*>{about_->GetCloseButton()}) << "no minimise button";
   EXPECT_EQ(about_->GetIconControl()->GetRect(), wxRect(160, 36, 80, 80));
   EXPECT_EQ(about_->GetIconControl()->GetBitmap().GetSize(), wxSize(80, 80)) << "the 32-pixel logo scaled";
 
@@ -148,7 +146,8 @@ TEST_F(AboutDialogTest, ButtonsIconTextsLinkAndOkSitWhereTheBoxSizeSays) {
   EXPECT_EQ(ok->GetLabel(), "Ok");
   EXPECT_TRUE(ok->GetFont().GetWeight() == wxFONTWEIGHT_BOLD && ok->GetFont().GetPointSize() == 10);
   const wxSize ok_size = ok->GetTextExtent("Ok") + wxSize(16, 8);
-  EXPECT_EQ(ok->GetRect(), wxRect(400 - ok_size.x - 20, 260 - ok_size.y - 40, ok_size.x, ok_size.y));
+  // As far from the bottom as from the right: no empty band under it.
+  EXPECT_EQ(ok->GetRect(), wxRect(400 - ok_size.x - 20, 260 - ok_size.y - 20, ok_size.x, ok_size.y));
 }
 
 TEST_F(AboutDialogTest, OkCloseButtonAndTheCloseCommandEndTheBoxWithZero) {
@@ -174,20 +173,6 @@ TEST_F(AboutDialogTest, OkCloseButtonAndTheCloseCommandEndTheBoxWithZero) {
     EXPECT_EQ(RunModally(steps), 0);
     EXPECT_FALSE(about_->IsShown());
   }
-}
-
-TEST_F(AboutDialogTest, MinimiseButtonMinimisesTheMainWindowAndTheBoxStays) {
-  CreateFromTheme();
-  bool still_shown = false;
-  dialogtest::StepRunner steps;
-  steps.When(Shown(), [&] { dialogtest::Click(about_->GetMinimizeButton()); })
-      .Then([&] {
-        still_shown = about_->IsShown();
-        about_->EndModal(7);
-      });
-  EXPECT_EQ(RunModally(steps), 7);
-  EXPECT_EQ(main_->iconize_calls, 1);
-  EXPECT_TRUE(still_shown);
 }
 
 TEST_F(AboutDialogTest, DraggingTheBackgroundMovesTheBox) {

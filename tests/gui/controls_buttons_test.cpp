@@ -31,6 +31,17 @@ wxBitmap ThreePartImage(bool transparent_corner = false, int brighten = 0) {
   return wxBitmap(image);
 }
 
+// Whether `shown` is `colour` greyed and faded into `under`: every channel
+// strictly between the colour's grey and what lies under it.
+bool GreyedOver(const wxColour& shown, const wxColour& colour, const wxColour& under) {
+  const int grey = (colour.Red() * 299 + colour.Green() * 587 + colour.Blue() * 114) / 1000;
+  auto between = [grey](int value, int other) {
+    return grey < other ? grey < value && value < other : other < value && value < grey;
+  };
+  return between(shown.Red(), under.Red()) && between(shown.Green(), under.Green()) &&
+         between(shown.Blue(), under.Blue());
+}
+
 class WordButtonTest : public ControlsTest {
  protected:
   DhWordButton* MakeButton(const wxString& caption = "Start ", bool with_states = false) {
@@ -162,10 +173,19 @@ TEST_F(WordButtonTest, DisabledButtonKeepsItsDisabledLookWhateverThePointerDoes)
   ShowAndWait();
   button->Disable();
   EXPECT_EQ(button->GetState(), DH_BUTTON_DISABLED);
-  const wxImage disabled_look = ThreePartImage().ConvertToImage().ConvertToDisabled(100);
-  const wxColour disabled = PixelAt(disabled_look, 2, 2);
-  ASSERT_NE(disabled, kLeftCap);
-  EXPECT_EQ(PixelAt(RenderToImage(button), 2, 2), disabled);
+  // Greyed and faded into the skin under it (at (30, 40) in the panel),
+  // neither the picture as it was nor a solid grey block.
+  const wxColour disabled = PixelAt(RenderToImage(button), 2, 2);
+  EXPECT_TRUE(GreyedOver(disabled, kLeftCap, PositionColour(32, 42)))
+      << disabled.GetAsString(wxC2S_CSS_SYNTAX);
+  auto caption_pixels = [button] {
+    const wxImage shown = RenderToImage(button);
+    int count = 0;
+    for (int y = 0; y < shown.GetHeight(); ++y)
+      for (int x = 0; x < shown.GetWidth(); ++x) count += PixelAt(shown, x, y) == kCaption ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(caption_pixels(), 0) << "the caption is greyed too";
   MoveTo(button, wxPoint(10, 10));
   Press();
   MoveOutside(button);
@@ -176,6 +196,7 @@ TEST_F(WordButtonTest, DisabledButtonKeepsItsDisabledLookWhateverThePointerDoes)
   button->Enable();
   EXPECT_EQ(button->GetState(), DH_BUTTON_NORMAL);
   EXPECT_EQ(PixelAt(RenderToImage(button), 2, 2), kLeftCap);
+  EXPECT_GT(caption_pixels(), 5);
 }
 
 TEST_F(WordButtonTest, LabelledBitmapCarriesTheCaption) {
@@ -214,7 +235,9 @@ TEST_F(BitmapButtonTest, ShowsOnePicturePerStateOverItsBackgroundPiece) {
   Release();
   EXPECT_EQ(clicks_, std::vector<int>{7});
   button->Disable();
-  EXPECT_EQ(PixelAt(Capture(button), 5, 5), wxColour(0, 0, 160)) << "no disabled picture given";
+  const wxColour disabled = PixelAt(Capture(button), 5, 5);
+  EXPECT_TRUE(GreyedOver(disabled, wxColour(0, 0, 160), PositionColour(105, 55)))
+      << "no disabled picture given: the normal one greyed, not " << disabled.GetAsString(wxC2S_CSS_SYNTAX);
   MoveOutside(button);
   EXPECT_EQ(button->GetState(), DH_BUTTON_DISABLED);
 }

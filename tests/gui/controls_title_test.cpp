@@ -136,6 +136,9 @@ TEST_F(TitleWindowTest, DraggingTheBarMovesTheWindowButDraggingAButtonDoesNot) {
   const wxPoint start = frame_->GetPosition();
   MoveTo(title_, wxPoint(200, 18));
   Press();
+  // A press from the pointer hands the drag to the desktop's move-drag
+  // (the one way to move a window on Wayland), not to a mouse capture.
+  EXPECT_FALSE(title_->HasCapture());
   MoveTo(title_, wxPoint(250, 48));
   Release();
   EXPECT_EQ(frame_->GetPosition(), start + wxPoint(50, 30));

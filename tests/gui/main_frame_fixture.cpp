@@ -25,10 +25,12 @@
 #include "gui/dialog_test_util.h"
 #include "support/temp_home.h"
 #include "window/base/xy_grid.h"
+#include "window/base/zl_menu_bar.h"
 #include "window/base/zq_grid_cell_renderer.h"
 #include "window/main_frame_raz2odavo.h"
 #include "window/output_window.h"
 #include "window/select_window.h"
+#include "window/zq_menu_bar.h"
 
 namespace mainframetest {
 
@@ -41,6 +43,7 @@ std::vector<std::string> DialogRecorder::Messages() const {
 
 int DialogRecorder::Enter(wxDialog* dialog) {
   ShownDialog shown;
+  shown.parent = dialog->GetParent();
   if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {
     shown.kind = "message";
     shown.message = message->GetMessage();
@@ -157,6 +160,13 @@ void MainFrameTest::TearDown() {
     dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); });
   }
   DeleteTheConfig();
+}
+
+void MainFrameTest::ChooseLanguage(int code) {
+  wxCommandEvent event(wxEVT_MENU, code);
+  frame_->GetMenuBarPane()->GetTitleControl()->ProcessWindowEvent(event);
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return frame_->GetLanguage() == code; }, 3000));
+  dialogtest::Settle(200);
 }
 
 bool MainFrameTest::DropAndWait(const wxArrayString& names) {

@@ -18,6 +18,7 @@
 #include "window/base/cjx_observer.h"
 
 class MainFrameRAZ2ODAVO;
+class wxWindow;
 class OutputWindow;
 class SelectWindow;
 class ZqGridCellRenderer;
@@ -32,6 +33,7 @@ struct ShownDialog {
   long style = 0;
   wxString directory;   // where a file or folder dialog starts
   wxString wildcard;    // a file dialog's filter
+  wxWindow* parent = nullptr;  // the window it belongs to
 };
 
 // Answers modal dialogs without showing them: message boxes with the next
@@ -109,6 +111,9 @@ class MainFrameTest : public testing::Test {
   // Hands `names` to the list's drop target and waits for the load to end.
   bool DropAndWait(const wxArrayString& names);
   bool DropAndWait(const std::vector<std::string>& paths);
+  // Picks the language in the language menu as a click does and waits
+  // until the frame has switched.
+  void ChooseLanguage(int code);
   // Waits until the list neither loads nor converts.
   bool WaitUntilIdle(int timeout_ms = testsupport::kPatienceMs);
   // Selects exactly these rows, as clicks would.

@@ -126,14 +126,6 @@ int MissingGlyphs(wxWindow* window, const wxString& text, const wxFont& font) {
 
 class MainFrameLanguagesTest : public MainFrameTest {
  protected:
-  // Picks the language in the language menu as a click does and waits
-  // until the frame has switched.
-  void Choose(int code) {
-    wxCommandEvent event(wxEVT_MENU, code);
-    frame_->GetMenuBarPane()->GetTitleControl()->ProcessWindowEvent(event);
-    ASSERT_TRUE(dialogtest::LoopUntil([&] { return frame_->GetLanguage() == code; }));
-    dialogtest::Settle(200);
-  }
   std::vector<std::string> MenuTitles() const {
     std::vector<std::string> titles;
     for (ZlMenuButton* title : frame_->GetMenuBarPane()->GetTitleControl()->GetButtons())
@@ -228,7 +220,7 @@ TEST_F(MainFrameLanguagesTest, EveryLanguageLoadsItsCatalogAndTheToolkitsOwnFrom
                         {58, "Edit", "Add File"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    Choose(c.code);
+    ChooseLanguage(c.code);
     EXPECT_EQ(MenuTitles()[1], c.edit);
     EXPECT_EQ(ToolCaptions()[0], c.add_file);
     EXPECT_EQ(testsupport::ReadWholeFile(AppUtil::GetLanguageFile().utf8_string()), std::to_string(c.code));
@@ -244,7 +236,7 @@ TEST_F(MainFrameLanguagesTest, EveryLanguageLoadsItsCatalogAndTheToolkitsOwnFrom
 TEST_F(MainFrameLanguagesTest, AfterSwitchingToFrenchEveryPaneReadsFrenchWithoutARestart) {
   const wxImage english_guide = screencap::CaptureClientArea(list_);
   const int english_icon_width = frame_->GetStartIcon().GetWidth();
-  Choose(LanguageUtil::kFrench);
+  ChooseLanguage(LanguageUtil::kFrench);
 
   EXPECT_EQ(ColumnTitles(), (std::vector<std::string>{"Fichier", "Taille", "Pages", "Format", "Pages choisies", "État",
                                                       "Chemin source", "Dossier source", "Nom de sortie"}));
@@ -293,7 +285,7 @@ TEST_F(MainFrameLanguagesTest, AfterSwitchingToFrenchEveryPaneReadsFrenchWithout
   // Rows take the language of the moment, and follow the next switch.
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "brochure.pdf", 2)}));
   EXPECT_EQ(StatusOf(0)->GetText(), "Non converti");
-  Choose(LanguageUtil::kEnglish);
+  ChooseLanguage(LanguageUtil::kEnglish);
   EXPECT_EQ(StatusOf(0)->GetText(), "Not Converted");
   EXPECT_EQ(ColumnTitles()[0], "File Name");
   EXPECT_EQ(ToolCaptions()[3], "Clear All");
@@ -313,7 +305,7 @@ TEST_F(MainFrameLanguagesTest, AnOpenUpdateDialogFollowsALanguageSwitch) {
   EXPECT_EQ(close_label(), "Close");
   EXPECT_EQ(Utf8(update->GetStatusText()), "Update failed! The server did not answer in time.");
 
-  Choose(LanguageUtil::kGerman);
+  ChooseLanguage(LanguageUtil::kGerman);
   EXPECT_TRUE(update->IsShown());
   EXPECT_EQ(Utf8(update->GetTitle()), "Nach Updates suchen");
   EXPECT_EQ(close_label(), "Schließen");
@@ -323,9 +315,9 @@ TEST_F(MainFrameLanguagesTest, AnOpenUpdateDialogFollowsALanguageSwitch) {
 }
 
 TEST_F(MainFrameLanguagesTest, SwitchingTwiceLeavesOneSetOfTranslations) {
-  Choose(LanguageUtil::kFrench);
+  ChooseLanguage(LanguageUtil::kFrench);
   const wxTranslations* french = wxTranslations::Get();
-  Choose(LanguageUtil::kGerman);
+  ChooseLanguage(LanguageUtil::kGerman);
   EXPECT_NE(wxTranslations::Get(), french) << "a new set replaced the French one";
   // Every text comes from the German catalog: none is left over from the
   // French one, which a second catalog stacked on the first would give.
@@ -337,7 +329,7 @@ TEST_F(MainFrameLanguagesTest, SwitchingTwiceLeavesOneSetOfTranslations) {
     EXPECT_EQ(Utf8(wxGetTranslation(text.first)), text.second);
   EXPECT_EQ(MenuTitles(), (std::vector<std::string>{"Datei", "Bearbeiten", "Hilfe"}));
 
-  Choose(LanguageUtil::kEnglish);
+  ChooseLanguage(LanguageUtil::kEnglish);
   for (const wxString& text : TemplateTexts()) EXPECT_EQ(wxGetTranslation(text), text);
   EXPECT_EQ(MenuTitles(), (std::vector<std::string>{"File", "Edit", "Help"}));
 }
@@ -354,7 +346,7 @@ TEST_F(MainFrameLanguagesTest, EveryLanguageFitsTheSkinAndDrawsWithTheMachinesFo
   std::vector<std::string> samples;
   for (const Language& language : kLanguages) {
     SCOPED_TRACE(language.name);
-    Choose(language.code);
+    ChooseLanguage(language.code);
     for (const std::string& problem : FitProblems()) ADD_FAILURE() << problem;
     int missing = 0;
     for (const wxString& text : texts) {
@@ -381,7 +373,7 @@ TEST_F(MainFrameLanguagesTest, EveryLanguageFitsTheSkinAndDrawsWithTheMachinesFo
   SelectRows({1});
   for (const Language& language : kLanguages) {
     SCOPED_TRACE(language.name);
-    Choose(language.code);
+    ChooseLanguage(language.code);
     for (const std::string& problem : FitProblems()) ADD_FAILURE() << problem;
     const wxImage window = screencap::CaptureScreen(frame_->GetScreenRect());
     std::printf("[ PICTURE  ] %s\n",
@@ -543,7 +535,7 @@ std::vector<wxImage> LanguageDialogsTest::ShowDialogs() {
 TEST_F(LanguageDialogsTest, EveryDialogFitsItsTextsInEveryLanguage) {
   for (const Language& language : kLanguages) {
     SCOPED_TRACE(language.name);
-    Choose(language.code);
+    ChooseLanguage(language.code);
     message_buttons_.clear();
     password_buttons_.clear();
     const std::vector<wxImage> shots = ShowDialogs();
@@ -576,7 +568,7 @@ TEST_F(MainFrameLanguagesTest, AGermanDesktopLocaleChangesNoNumberAndNoLogLine) 
   EXPECT_EQ(Utf8(FileUtil::FormatSize(1536)), "1,5KB") << "the German locale is in force";
 
   PlatformUtil::KeepNumbersInCFormat();
-  Choose(LanguageUtil::kGerman);
+  ChooseLanguage(LanguageUtil::kGerman);
   const size_t log_start = LogSize();
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "bericht.pdf", 3)}));
   const std::string size = Utf8(list_->GetCellValue(0, 1));

@@ -47,9 +47,23 @@ TEST_F(MainFrameTest, ReviewPicturesOfTheEmptyAndTheConvertingWindow) {
   EXPECT_EQ(StatusOf(0)->GetText(), "100%");
   EXPECT_EQ(StatusOf(1)->GetText(), "Failed");
   EXPECT_EQ(StatusOf(3)->GetText(), "Not Converted");
+  // Each state in a colour of its own: a finished bar is not a running
+  // one, and a failed row is not a stopped one.
+  EXPECT_EQ(StatusOf(0)->GetColour(), SelectWindow::kDoneColour);
+  EXPECT_EQ(StatusOf(1)->GetColour(), SelectWindow::kFailedColour);
+  EXPECT_TRUE(StatusOf(1)->GetCellColour().IsOk()) << "the whole failed cell is tinted";
+  EXPECT_EQ(StatusOf(2)->GetColour(), SelectWindow::kProgressColour);
 
   dialogtest::Click(output_->GetStopButton());
   ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(StatusOf(2)->GetText(), "Stop");
+  EXPECT_EQ(StatusOf(2)->GetColour(), SelectWindow::kStoppedColour);
+  EXPECT_TRUE(StatusOf(2)->GetCellColour().IsOk()) << "the whole stopped cell is tinted";
+  EXPECT_NE(StatusOf(2)->GetCellColour(), StatusOf(1)->GetCellColour());
+  const wxColour states[] = {SelectWindow::kProgressColour, SelectWindow::kDoneColour, SelectWindow::kStoppedColour,
+                             SelectWindow::kFailedColour};
+  for (size_t i = 0; i < WXSIZEOF(states); ++i)
+    for (size_t j = i + 1; j < WXSIZEOF(states); ++j) EXPECT_NE(states[i], states[j]) << i << " " << j;
 }
 
 }  // namespace

@@ -179,7 +179,14 @@ TEST_F(MainFramePreviewTest, APageThatCannotBeDrawnLeavesTheFieldOnThePageShown)
   EXPECT_EQ(range_->GetCurrentPage(), 2);
 }
 
-TEST_F(MainFramePreviewTest, PagesKeepTheirProportionsCentredInTheArea) {
+// One pixel of a picture as text ("rgb(1, 2, 3)"), for comparing.
+std::string PixelAt(const wxImage& image, const wxPoint& point) {
+  return wxColour(image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y), image.GetBlue(point.x, point.y))
+      .GetAsString(wxC2S_CSS_SYNTAX)
+      .utf8_string();
+}
+
+TEST_F(MainFramePreviewTest, PagesKeepTheirProportionsCentredInTheCardWithoutThePlaceholder) {
   testsupport::TestPdfOptions mixed;
   mixed.page_count = 3;
   mixed.mixed_sizes = true;
@@ -187,8 +194,13 @@ TEST_F(MainFramePreviewTest, PagesKeepTheirProportionsCentredInTheArea) {
   ASSERT_TRUE(DropAndWait({source_dir_ + "/mixed.pdf"}));
   ClickCell(0, 0);
   ASSERT_TRUE(WaitForPainted(1));
+  // The portrait placeholder of the skin, and the box pages are fitted
+  // into: as high as the placeholder, as wide as the card.
   const wxRect area = preview_->GetPreviewArea();
-  const wxImage background = preview_->GetBackground()->ConvertToImage();
+  const wxRect box = preview_->GetPageBox();
+  EXPECT_GT(box.width, area.width + 60);
+  EXPECT_EQ(box.height, area.height);
+  EXPECT_TRUE(wxRect(preview_->GetClientSize()).Contains(box));
 
   for (int page = 1; page <= 3; ++page) {
     if (page > 1) {
@@ -197,28 +209,35 @@ TEST_F(MainFramePreviewTest, PagesKeepTheirProportionsCentredInTheArea) {
     }
     const testsupport::TestPdfPageSize size = testsupport::TestPdfPageSizeOf(mixed, page - 1);
     const wxRect picture = preview_->GetPictureRect();
-    EXPECT_TRUE(area.Contains(picture)) << page;
-    EXPECT_TRUE(picture.width == area.width || picture.height == area.height) << page;
+    EXPECT_TRUE(box.Contains(picture)) << page;
+    EXPECT_TRUE(picture.width == box.width || picture.height == box.height) << page;
     EXPECT_NEAR(picture.width * size.height_pt / size.width_pt, picture.height, 1.0) << page;
-    EXPECT_LE(std::abs((picture.x - area.x) - (area.GetRight() - picture.GetRight())), 1) << page;
-    EXPECT_LE(std::abs((picture.y - area.y) - (area.GetBottom() - picture.GetBottom())), 1) << page;
+    EXPECT_LE(std::abs((picture.x - box.x) - (box.GetRight() - picture.GetRight())), 1) << page;
+    EXPECT_LE(std::abs((picture.y - box.y) - (box.GetBottom() - picture.GetBottom())), 1) << page;
 
-    // On screen: paper inside the picture, the pane's own picture around it.
+    // On screen: paper inside the picture, and wherever the placeholder's
+    // dashed frame and dark mat were and the page is not, the plain card
+    // (as it is beside the placeholder at the same height).
     dialogtest::Settle(100);
     const wxImage shot = screencap::CaptureClientArea(preview_);
     const wxPoint paper(picture.GetRight() - 3, picture.y + 3);
     EXPECT_EQ(shot.GetRed(paper.x, paper.y), 255) << page;
-    const wxPoint outside = picture.width < area.width ? wxPoint(area.x + 2, area.y + area.height / 2)
-                                                       : wxPoint(area.x + area.width / 2, area.y + 2);
-    if (picture.width < area.width - 4 || picture.height < area.height - 4) {
-      EXPECT_EQ(shot.GetRed(outside.x, outside.y), background.GetRed(outside.x, outside.y)) << page;
-      EXPECT_EQ(shot.GetBlue(outside.x, outside.y), background.GetBlue(outside.x, outside.y)) << page;
+    const wxPoint middle(area.x + area.width / 2, area.y + area.height / 2);
+    const wxPoint outline[] = {{area.x, middle.y},     {area.GetRight(), middle.y}, {middle.x, area.y},
+                               {middle.x, area.GetBottom()}, {area.x - 2, middle.y},      {middle.x, area.y - 2}};
+    for (const wxPoint& point : outline) {
+      if (picture.Contains(point)) continue;
+      const wxPoint card(area.x - 8, point.y);
+      EXPECT_EQ(PixelAt(shot, point), PixelAt(shot, card)) << page << ": placeholder at " << point.x << ","
+                                                          << point.y;
     }
   }
-  // The landscape page (Letter across) is wider than high.
+  // The landscape page (Letter across) is wider than high and wider than
+  // the portrait placeholder.
   dialogtest::Click(preview_->GetPreviousButton());
   ASSERT_TRUE(WaitForPainted(2));
   EXPECT_GT(preview_->GetPictureRect().width, preview_->GetPictureRect().height);
+  EXPECT_GT(preview_->GetPictureRect().width, area.width + 60);
 }
 
 TEST_F(MainFramePreviewTest, RemovingTheShownRowEmptiesThePreviewAndOtherRowsLeaveIt) {

@@ -23,6 +23,7 @@
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 #include "window/base/face_config.h"
+#include "window/base/gtk/default_icon.h"
 #include "window/base/title_window.h"
 #include "window/base/xy_grid.h"
 #include "window/main_frame_raz2odavo.h"
@@ -64,6 +65,8 @@ TEST_F(MainFrameTest, FrameIsThePictureWithCutCornersAndItsPanesAtTheirIds) {
   EXPECT_EQ(frame_->GetSize(), picture.GetSize());
   EXPECT_EQ(frame_->GetId(), 2000);
   EXPECT_EQ(frame_->GetTitle(), AppUtil::GetProductName());
+  // The program's icon goes to every window it opens, message boxes too.
+  EXPECT_EQ(DefaultIcon::Get(), ImageUtil::LoadThemeBitmap("application/application.png").GetSize());
   EXPECT_EQ(frame_->GetTitleWindow()->GetId(), 2001);
   EXPECT_EQ(frame_->GetBackgroundPane()->GetId(), 2005);
   EXPECT_EQ(list_->GetId(), 2006);
@@ -161,6 +164,8 @@ TEST_F(MainFrameTest, AddingAMixLoadsThePdfsAndNamesEachProblemOnce) {
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{message});
     for (const ShownDialog& shown : dialogs_.Shown()) {
       EXPECT_EQ(shown.caption, AppUtil::GetProductName());
+      // Over the main window, not wherever the desktop puts a box of no one's.
+      EXPECT_EQ(shown.parent, frame_);
       EXPECT_TRUE(shown.style & wxICON_INFORMATION);
       EXPECT_FALSE(shown.style & wxCANCEL);
     }

@@ -15,9 +15,10 @@ namespace screencap {
 // window that was never asked to repaint keeps what it showed.
 void PaintPending();
 
-// The pixels of `area` (screen coordinates), after PaintPending.  A screen
-// that cannot be read is a test failure and gives a black picture of the
-// asked size.
+// The pixels of `area` (screen coordinates), after PaintPending, as many as
+// the screen shows there (twice the area's size on a display of scale 2).
+// A screen that cannot be read is a test failure and gives a black picture
+// of the asked size.
 wxImage CaptureScreen(const wxRect& area);
 // The pixels of the window's client area.
 wxImage CaptureClientArea(wxWindow* window);

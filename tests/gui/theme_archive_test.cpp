@@ -121,10 +121,20 @@ bool Inside(const wxRect& inner, const wxSize& outer) {
          inner.GetRight() < outer.x && inner.GetBottom() < outer.y;
 }
 
-TEST(Theme, HoldsEveryPictureTheProgramLoads) {
+TEST(Theme, HoldsEveryPictureTheProgramLoadsAtBothScales) {
   for (const char* entry : kImages) {
     const wxBitmap picture = Picture(entry);
-    EXPECT_TRUE(picture.IsOk()) << entry;
+    ASSERT_TRUE(picture.IsOk()) << entry;
+    EXPECT_EQ(picture.GetScaleFactor(), 1.0) << entry;
+    // For a display of scale 2: twice the pixels, drawn over the same
+    // logical size, so that windows laid out by the 1x sizes stay as they are.
+    ImageUtil::SetThemeScale(2);
+    const wxBitmap sharp = Picture(entry);
+    ImageUtil::SetThemeScale(0);
+    ASSERT_TRUE(sharp.IsOk()) << entry;
+    EXPECT_EQ(sharp.GetScaleFactor(), 2.0) << entry;
+    EXPECT_EQ(sharp.GetSize(), 2 * picture.GetSize()) << entry;
+    EXPECT_EQ(ImageUtil::LogicalSize(sharp), picture.GetSize()) << entry;
   }
 }
 
@@ -354,10 +364,15 @@ TEST(Theme, GuideStartsInsideTheFileListAndReads) {
 TEST(Theme, AboutBoxHasRoomForItsContent) {
   const wxSize box = Picture("image/base/background.png").GetSize();
   const wxSize close = Picture("image/base/close-normal.png").GetSize();
-  const wxSize minimise = Picture("image/titlebar/minimize-normal.png").GetSize();
   EXPECT_GE(box.x, 300);
-  EXPECT_GE(box.y, 240) << "link at y 190 and the Ok button 40 above the bottom";
-  EXPECT_GT(box.x - close.x - 4 - 1 - minimise.x, 20 + TextSize("About", 10, true).x);
+  EXPECT_GE(box.y, 240) << "link at y 190 and the Ok button in the footer";
+  EXPECT_GT(box.x - close.x - 4, 20 + TextSize("About", 10, true).x);
+  // The Ok button (about 25 high, 20 above the bottom) sits in the footer
+  // band, which starts below the link and has its own colour.
+  const wxImage footer = Picture("image/base/background.png").ConvertToImage();
+  const wxColour band = PixelOf(footer, 10, box.y - 20);
+  EXPECT_NE(band, PixelOf(footer, 10, 215)) << "no footer band";
+  EXPECT_EQ(band, PixelOf(footer, 10, box.y - 20 - 30)) << "the band starts too low for the Ok button";
   // Title drawn in white at (20, 6) on the header.
   const wxImage image = Picture("image/base/background.png").ConvertToImage();
   EXPECT_GE(Contrast(*wxWHITE, PixelOf(image, 24, 12)), 4.5);
@@ -382,7 +397,8 @@ TEST(Theme, ArchiveIsPackedReproducibly) {
     EXPECT_LE(skew.GetHours(), 14) << names.back() << " carries a build time";
   }
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-  EXPECT_EQ(names.size(), sizeof(kImages) / sizeof(kImages[0]))
+  // Each picture at 1x and at 2x.
+  EXPECT_EQ(names.size(), 2 * sizeof(kImages) / sizeof(kImages[0]))
       << "the archive holds pictures nobody loads, or lacks some";
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed program as a user starts it: as its own process on a clean
 # HOME with a PDF on its command line ("Open with"), F5 converts, Ctrl+Q
-# closes.  Then the same with Ctrl+Q in the middle of a slow conversion,
-# which must stop in order: whole images only, log and settings written.
+# closes; dragging its title bar moves it.  Then the same with Ctrl+Q and
+# with SIGTERM in the middle of a slow conversion, which must stop in
+# order: whole images only, log and settings written.
 set -u
 build_dir="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -27,6 +28,17 @@ wait_for $patience grep -q "Finish" "$log_dir"/*.log 2>/dev/null || fail "the co
 for page in 1 2 3; do
   [ -s "$out/three-$page.jpg" ] || fail "three-$page.jpg missing"
 done
+# Dragging the title bar moves the window, by the grab point.
+window_at() { xdotool getwindowgeometry "$window_id" | awk '/Position:/ {print $2}'; }
+start_position="$(window_at)"
+IFS=, read -r wx wy <<<"$start_position"
+xdotool mousemove $((wx + 300)) $((wy + 18)) mousedown 1
+for step in 1 2 3 4 5; do xdotool mousemove $((wx + 300 + step * 20)) $((wy + 18 + step * 12)); done
+xdotool mouseup 1
+wait_for 10 bash -c "[ \"\$(xdotool getwindowgeometry $window_id | awk '/Position:/ {print \$2}')\" = '$((wx + 100)),$((wy + 60))' ]" ||
+  fail "dragging the title bar from $start_position left the window at $(window_at), not $((wx + 100)),$((wy + 60))"
+echo "title bar drag: ok"
+
 press ctrl+q
 wait_for_exit $patience
 [ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q"
@@ -40,20 +52,29 @@ grep -q "<last-output-dir>$home/Corvane/Corvane Tarnly</last-output-dir>" \
   "$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg" || fail "settings file not written"
 echo "convert and close: ok"
 
-# 2. Ctrl+Q while a slow file converts.
-home="$work/home-close"
-out="$home/Corvane/Corvane Tarnly/slow"
-start_program "$home" "$program" "$work/docs/slow.pdf"
-focus_main_window
-start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion"
-wait_for $patience bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
-press ctrl+q
-wait_for_exit $patience
-[ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q during a run"
-images=$(ls "$out" | grep -c '\.jpg$')
-[ "$images" -lt 30 ] || fail "the run was not stopped ($images of 30 pages written)"
-leftovers=$(ls -A "$out" | grep -v '^slow-[0-9][0-9]\.jpg$')
-[ -z "$leftovers" ] || fail "left in the output folder: $leftovers"
-grep -q "Finish" "$home/Corvane files/Corvane Tarnly/Log/"*.log || fail "the run log has no end"
-grep -q "<last-output-dir>" "$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg" || fail "settings file not written"
-echo "close during a run: ok ($images of 30 pages written, all whole)"
+# 2. and 3. Ctrl+Q, and SIGTERM (what a desktop session sends at logout),
+# while a slow file converts: the run stops in order.
+# end_during_slow_run NAME WHAT COMMAND...: COMMAND ends the program.
+end_during_slow_run() {
+  local name="$1" what="$2"
+  shift 2
+  home="$work/home-$name"
+  out="$home/Corvane/Corvane Tarnly/slow"
+  start_program "$home" "$program" "$work/docs/slow.pdf"
+  focus_main_window
+  start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion"
+  wait_for $patience bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
+  "$@"
+  wait_for_exit $patience
+  [ $program_status -eq 0 ] || fail "exit status $program_status after $what during a run"
+  images=$(ls "$out" | grep -c '\.jpg$')
+  [ "$images" -lt 30 ] || fail "$what did not stop the run ($images of 30 pages written)"
+  leftovers=$(ls -A "$out" | grep -v '^slow-[0-9][0-9]\.jpg$')
+  [ -z "$leftovers" ] || fail "left in the output folder after $what: $leftovers"
+  grep -q "Finish" "$home/Corvane files/Corvane Tarnly/Log/"*.log || fail "the run log has no end after $what"
+  grep -q "<last-output-dir>$home/Corvane/Corvane Tarnly</last-output-dir>" \
+    "$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg" || fail "settings file not written after $what"
+  echo "$what during a run: ok ($images of 30 pages written, all whole)"
+}
+end_during_slow_run close Ctrl+Q press ctrl+q
+end_during_slow_run term SIGTERM eval 'kill -TERM "$program_pid"'

@@ -7,6 +7,8 @@
 
 #include <tiffio.h>
 
+#include "domain/service/domain_fax_encoder.h"
+
 namespace {
 
 // Two lossless codecs that every TIFF reader knows.  Pages of text and line
@@ -184,8 +186,22 @@ bool WriteEncodedStrips(TIFF* tiff, const DomainImageView& image, uint32_t rows_
   return true;
 }
 
+bool WriteFaxStrip(TIFF* tiff, uint32_t index, DomainFaxEncoder* encoder) {
+  const std::vector<unsigned char>& data = encoder->Finish();
+  return TIFFWriteRawStrip(tiff, index, const_cast<unsigned char*>(data.data()), static_cast<tmsize_t>(data.size())) >= 0;
+}
+
+// Black and white in one strip: Group 4 codes every row against the one
+// above, so a strip boundary only costs bytes.
+bool WriteFaxImage(TIFF* tiff, const DomainImageView& image) {
+  DomainFaxEncoder encoder(image.width);
+  for (int y = 0; y < image.height; ++y) encoder.AddRow(image.Row(y));
+  return WriteFaxStrip(tiff, 0, &encoder);
+}
+
 // A TIFF written band by band: one row at a time through libtiff, which
-// compresses a strip whenever it fills.
+// compresses a strip whenever it fills, or for black and white through our
+// Group 4 encoder, a strip at a time.
 class TiffRowWriter : public DomainRowWriter {
  public:
   explicit TiffRowWriter(TIFF* tiff) : tiff_(tiff) {}
@@ -196,11 +212,23 @@ class TiffRowWriter : public DomainRowWriter {
   bool Start(const DomainImageView& shape) {
     shape_ = shape;
     row_.resize(shape.RowBytes());
-    return SetFields(tiff_, shape, RowsPerStrip(shape), shape.IsBilevel() ? Codec::kGroup4 : Codec::kDeflate);
+    rows_per_strip_ = RowsPerStrip(shape);
+    if (shape.IsBilevel()) fax_ = std::make_unique<DomainFaxEncoder>(shape.width);
+    return SetFields(tiff_, shape, rows_per_strip_, shape.IsBilevel() ? Codec::kGroup4 : Codec::kDeflate);
   }
 
   bool WriteRows(const DomainImageView& rows) override {
     for (int y = 0; y < rows.height; ++y) {
+      if (next_row_ >= shape_.height) return false;
+      if (fax_) {
+        fax_->AddRow(rows.Row(y));
+        ++next_row_;
+        const bool strip_full = next_row_ % static_cast<int>(rows_per_strip_) == 0 || next_row_ == shape_.height;
+        if (strip_full && !WriteFaxStrip(tiff_, static_cast<uint32_t>((next_row_ - 1) / rows_per_strip_), fax_.get())) {
+          return false;
+        }
+        continue;
+      }
       // Codecs may work in the row they are given.
       std::memcpy(row_.data(), rows.Row(y), row_.size());
       if (TIFFWriteScanline(tiff_, row_.data(), static_cast<uint32_t>(next_row_++), 0) != 1) return false;
@@ -220,6 +248,8 @@ class TiffRowWriter : public DomainRowWriter {
   TIFF* tiff_;
   DomainImageView shape_{};
   std::vector<unsigned char> row_;
+  uint32_t rows_per_strip_ = 1;
+  std::unique_ptr<DomainFaxEncoder> fax_;
   int next_row_ = 0;
 };
 
@@ -236,10 +266,13 @@ TIFF* DomainTiffEncoder::OpenQuietly(const std::string& path_utf8) {
 }
 
 bool DomainTiffEncoder::WriteImage(TIFF* tiff, const DomainImageView& image) {
-  const uint32_t rows_per_strip = RowsPerStrip(image);
   // Black and white always takes Group 4, which packs text pages tightest.
-  Codec codec = Codec::kGroup4;
-  if (!image.IsBilevel()) codec = PackBitsPays(image, rows_per_strip) ? Codec::kPackBits : Codec::kDeflate;
+  if (image.IsBilevel()) {
+    return SetFields(tiff, image, static_cast<uint32_t>(std::max(1, image.height)), Codec::kGroup4) &&
+           WriteFaxImage(tiff, image);
+  }
+  const uint32_t rows_per_strip = RowsPerStrip(image);
+  const Codec codec = PackBitsPays(image, rows_per_strip) ? Codec::kPackBits : Codec::kDeflate;
   return SetFields(tiff, image, rows_per_strip, codec) &&
          (codec == Codec::kPackBits ? WritePackedStrips(tiff, image, rows_per_strip)
                                     : WriteEncodedStrips(tiff, image, rows_per_strip));

@@ -1,5 +1,7 @@
 #include "window/base/dh_background_piece.h"
 
+#include "common/image_util.h"
+
 void DhBackgroundPiece::SetPicture(const wxBitmap& picture) {
   picture_ = picture;
   piece_ = wxNullBitmap;
@@ -17,8 +19,9 @@ void DhBackgroundPiece::Cut(const wxRect& area) {
   piece_ = wxNullBitmap;
   // Only the part that exists is cut: a control reaching past the picture's
   // edge (or starting left of or above it) shows what is there.
-  const wxRect visible = area.Intersect(wxRect(picture_.GetSize()));
+  const wxRect visible = area.Intersect(wxRect(ImageUtil::LogicalSize(picture_)));
   if (visible.width < 1 || visible.height < 1) return;
-  piece_ = picture_.GetSubBitmap(visible);
+  // Pictures under controls are opaque: a plain copy at their scale.
+  piece_ = ImageUtil::CropBitmap(picture_, visible.x, visible.y, visible.width, visible.height);
   piece_offset_ = visible.GetTopLeft() - area.GetTopLeft();
 }

@@ -2,6 +2,8 @@
 
 #include <wx/dcclient.h>
 
+#include "common/image_util.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(DhBitmapButton, DhButtonBase);
 
 wxBEGIN_EVENT_TABLE(DhBitmapButton, DhButtonBase)
@@ -45,6 +47,7 @@ void DhBitmapButton::ReplaceOwned(wxBitmap*& slot, wxBitmap* bitmap) {
 
 DhBitmapButton* DhBitmapButton::SetNormalBitmap(wxBitmap* bitmap) {
   ReplaceOwned(normal_bitmap_, bitmap);
+  greyed_normal_ = wxNullBitmap;
   return this;
 }
 
@@ -89,7 +92,13 @@ void DhBitmapButton::Render(wxDC& dc) {
       DrawPicture(dc, pressed_bitmap_ != nullptr ? pressed_bitmap_ : normal_bitmap_);
       break;
     case DH_BUTTON_DISABLED:
-      DrawPicture(dc, disabled_bitmap_ != nullptr ? disabled_bitmap_ : normal_bitmap_);
+      if (disabled_bitmap_ != nullptr) {
+        DrawPicture(dc, disabled_bitmap_);
+      } else if (normal_bitmap_ != nullptr) {
+        // Without a picture of its own, the normal one greyed and faded.
+        if (!greyed_normal_.IsOk()) greyed_normal_ = ImageUtil::DisabledLook(*normal_bitmap_);
+        DrawPicture(dc, &greyed_normal_);
+      }
       break;
     default:
       DrawPicture(dc, normal_bitmap_);

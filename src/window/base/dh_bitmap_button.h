@@ -22,6 +22,8 @@ class DhBitmapButton : public DhButtonBase {
 
   // The button owns the normal, pressed and current pictures (heap bitmaps,
   // deleted with the button); the disabled picture is only borrowed.
+  // Without a disabled picture a disabled button shows its normal picture
+  // greyed and faded.
   DhBitmapButton* SetNormalBitmap(wxBitmap* bitmap);
   DhBitmapButton* SetPressedBitmap(wxBitmap* bitmap);
   void SetCurrentBitmap(wxBitmap* bitmap);
@@ -50,6 +52,9 @@ class DhBitmapButton : public DhButtonBase {
   wxBitmap* pressed_bitmap_ = nullptr;
   wxBitmap* current_bitmap_ = nullptr;
   wxBitmap* disabled_bitmap_ = nullptr;  // borrowed
+  // Shown disabled without a disabled picture: the normal one greyed,
+  // made when first needed.
+  wxBitmap greyed_normal_;
 
   wxDECLARE_DYNAMIC_CLASS(DhBitmapButton);
   wxDECLARE_EVENT_TABLE();

@@ -5,7 +5,9 @@
 
 #include <wx/dcbuffer.h>
 
+#include "common/image_util.h"
 #include "window/base/dh_radio_group.h"
+#include "window/base/text_measure.h"
 
 wxDEFINE_EVENT(DH_EVT_RADIO_SELECTED, wxCommandEvent);
 
@@ -35,12 +37,13 @@ void DhRadioButton::SetCaption(const wxString& caption, bool picture_sized) {
   caption_ = caption;
   picture_sized_ = picture_sized;
   SetLabel(caption);
+  const wxSize picture = ImageUtil::LogicalSize(unselected_bitmap_);
   if (picture_sized) {
-    SetSize(unselected_bitmap_.GetSize());
+    SetSize(picture);
   } else {
-    const wxSize text = GetTextExtent(caption);
-    SetSize(text.x + gap_ + unselected_bitmap_.GetWidth(),
-            std::max(text.y, unselected_bitmap_.GetHeight()));
+    // Measured as the buffered painting draws it: the whole caption fits.
+    const wxSize text = TextMeasure::Extent(this, caption);
+    SetSize(text.x + gap_ + picture.x, std::max(text.y, picture.y));
   }
   Refresh();
 }
@@ -68,8 +71,8 @@ const wxBitmap& DhRadioButton::CurrentPicture() const {
 }
 
 wxPoint DhRadioButton::GetCaptionOrigin() const {
-  const int picture_width = CurrentPicture().GetWidth();
-  const wxSize text = GetTextExtent(caption_.empty() ? wxString(" ") : caption_);
+  const int picture_width = ImageUtil::LogicalSize(CurrentPicture()).x;
+  const wxSize text = TextMeasure::Extent(this, caption_.empty() ? wxString(" ") : caption_);
   const int caption_width = caption_.empty() ? 0 : text.x;
   if (picture_sized_) return wxPoint(std::abs(picture_width - caption_width) / 2, caption_top_);
   return wxPoint(picture_width + gap_, (GetClientSize().y - text.y) / 2);
@@ -86,7 +89,7 @@ void DhRadioButton::Render(wxDC& dc) {
   }
   const wxBitmap& picture = CurrentPicture();
   if (picture.IsOk()) {
-    dc.DrawBitmap(picture, 0, (GetClientSize().y - picture.GetHeight()) / 2, true);
+    dc.DrawBitmap(picture, 0, (GetClientSize().y - ImageUtil::LogicalSize(picture).y) / 2, true);
   }
   if (caption_.empty()) return;
   dc.SetFont(GetFont());

@@ -1,8 +1,14 @@
 #include "window/base/dh_window_move.h"
 
+#include "window/base/gtk/window_move_drag.h"
+
 void DhWindowMove::BeginMove(wxWindow* moved, wxWindow* event_window,
                              const wxMouseEvent& event, wxPoint& offset) {
   if (!moved || !event_window) return;
+  // A real press hands the drag to the desktop, which is the only way to
+  // move a window on Wayland and gives the desktop's own snapping.  Only a
+  // press the program made up itself is followed here.
+  if (moved->IsTopLevel() && WindowMoveDrag::Begin(moved)) return;
   // A second press without a release keeps the capture it already holds
   // (capturing twice would need two releases) and only takes a new offset.
   if (!event_window->HasCapture()) {

@@ -11,8 +11,11 @@ class DhWindowMove {
  public:
   virtual ~DhWindowMove() = default;
 
-  // Left button down on `event_window`: capture the mouse and remember
-  // where `moved` was grabbed (pointer on screen minus its position).
+  // Left button down on `event_window`.  For a top-level `moved` and a
+  // press from the pointer, the desktop's own move-drag takes over (it
+  // works on Wayland too) and the steps below do nothing.  Otherwise:
+  // capture the mouse and remember where `moved` was grabbed (pointer on
+  // screen minus its position).
   static void BeginMove(wxWindow* moved, wxWindow* event_window, const wxMouseEvent& event,
                         wxPoint& offset);
   // Motion with the left button down while `event_window` holds the

@@ -1,12 +1,14 @@
 #include "window/base/dh_word_button.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include "common/image_util.h"
+#include "window/base/text_measure.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(DhWordButton, DhButtonBase);
 
@@ -23,7 +25,7 @@ wxBitmap WithAlphaForMask(const wxBitmap& bitmap) {
   wxImage image = bitmap.ConvertToImage();
   if (!image.HasMask() || image.HasAlpha()) return bitmap;
   ImageUtil::MaskToAlpha(image);
-  return wxBitmap(image);
+  return ImageUtil::ScaledBitmap(image, bitmap.GetScaleFactor());
 }
 
 wxImage TransparentImage(int width, int height) {
@@ -33,16 +35,11 @@ wxImage TransparentImage(int width, int height) {
   return image;
 }
 
-// The toolkit's disabled look (brightness 100), keeping the see-through
-// parts see-through.
-wxBitmap DisabledLook(const wxBitmap& bitmap) {
-  const wxImage image = bitmap.ConvertToImage();
-  wxImage disabled = image.ConvertToDisabled(100);
-  if (image.HasAlpha()) {
-    if (!disabled.HasAlpha()) disabled.InitAlpha();
-    std::copy_n(image.GetAlpha(), image.GetWidth() * image.GetHeight(), disabled.GetAlpha());
-  }
-  return wxBitmap(disabled);
+// A caption on a disabled button: grey, lighter or darker as the caption
+// itself, so it stays readable on its faded picture.
+wxColour GreyedCaption(const wxColour& colour) {
+  const int luminance = (colour.Red() * 299 + colour.Green() * 587 + colour.Blue() * 114) / 1000;
+  return luminance >= 128 ? wxColour(236, 238, 241) : wxColour(150, 155, 163);
 }
 
 }  // namespace
@@ -62,8 +59,10 @@ void DhWordButton::CutThreeParts(const wxBitmap& image, int left_width, int midd
                                  wxBitmap parts[4]) {
   for (int i = 0; i < 4; ++i) parts[i] = wxNullBitmap;
   if (!image.IsOk()) return;
-  const int width = image.GetWidth();
-  const int height = image.GetHeight();
+  // Slices are logical pixels, like the face description that gives them.
+  const wxSize size = ImageUtil::LogicalSize(image);
+  const int width = size.x;
+  const int height = size.y;
   if (left_width < 0 || middle_width < 0 || left_width + middle_width > width) {
     // Slices that do not fit the image: the usual face check message, then
     // go on with the slices clipped to the image.
@@ -73,10 +72,10 @@ void DhWordButton::CutThreeParts(const wxBitmap& image, int left_width, int midd
   }
   // Cut with the image's own alpha kept: rounded caps stay see-through.
   const int right_start = left_width + middle_width;
-  if (left_width > 0) parts[0] = image.GetSubBitmap(wxRect(0, 0, left_width, height));
-  if (middle_width > 0) parts[1] = image.GetSubBitmap(wxRect(left_width, 0, middle_width, height));
+  if (left_width > 0) parts[0] = ImageUtil::SubBitmap(image, wxRect(0, 0, left_width, height));
+  if (middle_width > 0) parts[1] = ImageUtil::SubBitmap(image, wxRect(left_width, 0, middle_width, height));
   if (right_start < width) {
-    parts[2] = image.GetSubBitmap(wxRect(right_start, 0, width - right_start, height));
+    parts[2] = ImageUtil::SubBitmap(image, wxRect(right_start, 0, width - right_start, height));
   }
 }
 
@@ -102,11 +101,11 @@ void DhWordButton::SetText(const wxString& caption, const wxFont& font) {
   OnComposed();
   normal_bitmap_[3] = ComposeBitmap(normal_bitmap_[0], normal_bitmap_[1], normal_bitmap_[2]);
   if (normal_bitmap_[3].IsOk()) {
-    SetSize(normal_bitmap_[3].GetSize());
-    disabled_bitmap_ = DisabledLook(normal_bitmap_[3]);
+    SetSize(ImageUtil::LogicalSize(normal_bitmap_[3]));
+    disabled_bitmap_ = ImageUtil::DisabledLook(normal_bitmap_[3]);
   } else {
     // No usable normal image: keep the caption readable on the background.
-    SetSize(GetTextExtent(label_.empty() ? wxString(" ") : label_));
+    SetSize(TextMeasure::Extent(this, label_.empty() ? wxString(" ") : label_));
     disabled_bitmap_ = wxNullBitmap;
   }
   current_bitmap_[3] = current_bitmap_[0].IsOk()
@@ -117,17 +116,21 @@ void DhWordButton::SetText(const wxString& caption, const wxFont& font) {
 }
 
 void DhWordButton::UpdateTextOrigin() {
-  text_origin_.x = normal_bitmap_[0].IsOk() ? normal_bitmap_[0].GetWidth() : 0;
+  text_origin_.x = ImageUtil::LogicalSize(normal_bitmap_[0]).x;
 }
 
 int DhWordButton::CaptionWidth() const {
-  return label_.empty() ? 0 : GetTextExtent(label_).GetWidth();
+  // As the buffered painting draws it, so the last letter stays on the
+  // picture at any display scale.
+  return label_.empty() ? 0 : TextMeasure::Extent(this, label_).GetWidth();
 }
 
 wxBitmap DhWordButton::ComposeBitmap(const wxBitmap& left, const wxBitmap& middle,
                                      const wxBitmap& right) const {
   if (!left.IsOk()) return wxNullBitmap;
-  const int caption_width = CaptionWidth();
+  // Composed in the pixels of the pieces (twice as many at scale 2).
+  const double scale = left.GetScaleFactor();
+  const int caption_width = static_cast<int>(std::lround(CaptionWidth() * scale));
   const int right_width = right.IsOk() ? right.GetWidth() : 0;
   const int width = left.GetWidth() + caption_width + right_width;
   const int height = left.GetHeight();
@@ -142,12 +145,12 @@ wxBitmap DhWordButton::ComposeBitmap(const wxBitmap& left, const wxBitmap& middl
     result.Paste(centre, left.GetWidth(), 0);
   }
   if (right.IsOk()) result.Paste(right.ConvertToImage(), left.GetWidth() + caption_width, 0);
-  return wxBitmap(result);
+  return ImageUtil::ScaledBitmap(result, scale);
 }
 
 wxBitmap DhWordButton::GetLabelledBitmap() const {
   if (!normal_bitmap_[3].IsOk()) return wxNullBitmap;
-  wxBitmap copy(normal_bitmap_[3].ConvertToImage());
+  wxBitmap copy = ImageUtil::ScaledBitmap(normal_bitmap_[3].ConvertToImage(), normal_bitmap_[3].GetScaleFactor());
   wxMemoryDC dc(copy);
   DrawLabel(dc);
   dc.SelectObject(wxNullBitmap);
@@ -193,7 +196,7 @@ void DhWordButton::DrawStateBitmap(wxDC& dc, const wxBitmap& bitmap) {
 void DhWordButton::DrawLabel(wxDC& dc) const {
   if (label_.empty()) return;
   dc.SetFont(GetFont());
-  dc.SetTextForeground(GetForegroundColour());
+  dc.SetTextForeground(GetState() == DH_BUTTON_DISABLED ? GreyedCaption(GetForegroundColour()) : GetForegroundColour());
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.DrawText(label_, text_origin_);
 }

@@ -1,5 +1,6 @@
 #include "window/base/message_util.h"
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include "common/app_util.h"
@@ -7,9 +8,20 @@
 
 namespace {
 
-// The toolkit's message box, with its buttons in the interface language.
+// The window a box belongs to: the one given, else the main window while
+// it is on the screen, so that the box opens over it and stays above it
+// (a desktop places a box without one anywhere; on Wayland the program
+// cannot place it itself).
+wxWindow* OwnerFor(wxWindow* parent) {
+  if (parent != nullptr) return parent;
+  wxWindow* top = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+  return top != nullptr && top->IsShownOnScreen() ? top : nullptr;
+}
+
+// The toolkit's message box, with its buttons in the interface language;
+// it carries the product's name and (DefaultIcon) its icon.
 int ShowMessage(const wxString& text, wxWindow* parent, long style) {
-  wxMessageDialog dialog(parent, text, AppUtil::GetProductName(), style);
+  wxMessageDialog dialog(OwnerFor(parent), text, AppUtil::GetProductName(), style);
   StockButtonLabels::Translate(dialog);
   return dialog.ShowModal();
 }

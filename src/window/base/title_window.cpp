@@ -51,8 +51,9 @@ bool TitleWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
 
 void TitleWindow::LoadLogo() {
   logo_ = ImageUtil::LoadThemeBitmap("application/application.png");
-  if (logo_.IsOk() && (logo_.GetWidth() != kLogoSize || logo_.GetHeight() != kLogoSize)) {
-    logo_ = wxBitmap(logo_.ConvertToImage().Scale(kLogoSize, kLogoSize, wxIMAGE_QUALITY_NORMAL));
+  if (logo_.IsOk() && ImageUtil::LogicalSize(logo_) != wxSize(kLogoSize, kLogoSize)) {
+    // Resampled once, with as many pixels as the display shows.
+    logo_ = ImageUtil::Resized(logo_, wxSize(kLogoSize, kLogoSize), ImageUtil::GetThemeScale());
   }
 }
 
@@ -60,7 +61,7 @@ DhBitmapButton* TitleWindow::MakeButton(wxWindowID id, const wxString& picture_p
   wxBitmap* normal = ImageUtil::NewThemeBitmap(picture_prefix + "-normal.png");
   wxBitmap* current = ImageUtil::NewThemeBitmap(picture_prefix + "-current.png");
   wxBitmap* pressed = ImageUtil::NewThemeBitmap(picture_prefix + "-pressed.png");
-  const wxSize size = normal != nullptr ? normal->GetSize() : wxSize(0, 0);
+  const wxSize size = normal != nullptr ? ImageUtil::LogicalSize(*normal) : wxSize(0, 0);
   const wxPoint pos(right - size.x, logo_entry_->y);
   auto* button = new DhBitmapButton(this, id, pos, size, wxBORDER_NONE);
   button->SetNormalBitmap(normal)->SetPressedBitmap(pressed);
@@ -75,7 +76,7 @@ DhBitmapButton* TitleWindow::MakeButton(wxWindowID id, const wxString& picture_p
 }
 
 wxSize TitleWindow::DoGetBestSize() const {
-  return GetBackground() != nullptr ? GetBackground()->GetSize() : wxSize(0, 0);
+  return GetBackground() != nullptr ? ImageUtil::LogicalSize(*GetBackground()) : wxSize(0, 0);
 }
 
 wxFont TitleWindow::TitleFont() {
@@ -86,8 +87,9 @@ wxFont TitleWindow::TitleFont() {
 }
 
 wxPoint TitleWindow::GetTitleOrigin(int text_height) const {
-  const int logo_width = logo_.IsOk() ? logo_.GetWidth() : 0;
-  const int logo_height = logo_.IsOk() ? logo_.GetHeight() : 0;
+  const wxSize logo = ImageUtil::LogicalSize(logo_);
+  const int logo_width = logo.x;
+  const int logo_height = logo.y;
   // The text's bottom lines up with the logo's bottom.
   return wxPoint(logo_entry_->x + logo_width + kTitleGap,
                  logo_entry_->y + logo_height - text_height);

@@ -6,6 +6,9 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
+#include "common/image_util.h"
+#include "window/base/text_measure.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(ZlMenuButton, wxControl);
 
 wxBEGIN_EVENT_TABLE(ZlMenuButton, wxControl)
@@ -29,7 +32,8 @@ ZlMenuButton::ZlMenuButton(wxMenu* menu, const wxString& title, const wxBitmap& 
     : menu_(menu), title_(title) {
   MakePictures(bar_background, pos, normal_colour, current_colour);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  Create(parent, id, pos, pictures_[kNormal].GetSize(), style, validator, wxASCII_STR(wxControlNameStr));
+  Create(parent, id, pos, ImageUtil::LogicalSize(pictures_[kNormal]), style, validator,
+         wxASCII_STR(wxControlNameStr));
   SetFont(TitleFont());
 }
 
@@ -41,27 +45,26 @@ wxFont ZlMenuButton::TitleFont() {
 
 void ZlMenuButton::MakePictures(const wxBitmap& bar_background, const wxPoint& pos,
                                 const wxColour& normal_colour, const wxColour& current_colour) {
-  wxBitmap normal(1, 1);
-  wxMemoryDC dc(normal);
-  dc.SetFont(TitleFont());
-  const wxSize text = dc.GetTextExtent(title_);
-  dc.SelectObject(wxNullBitmap);
+  // Drawn at the strip picture's scale, so the titles are as sharp as it.
+  const double scale = bar_background.IsOk() ? bar_background.GetScaleFactor() : 1.0;
+  const wxSize text = TextMeasure::Extent(title_, TitleFont(), scale);
 
-  normal = wxBitmap(text.x + kTrailingSpace, std::max(text.y, 1));
-  dc.SelectObject(normal);
+  wxBitmap normal;
+  normal.CreateWithDIPSize(text.x + kTrailingSpace, std::max(text.y, 1), scale);
+  wxMemoryDC dc(normal);
   dc.SetBackground(*wxBLACK_BRUSH);
   dc.Clear();
   // The piece of the strip under the title; a strip lower than the font
   // leaves the rest of the picture dark rather than stopping on a message.
   if (bar_background.IsOk()) {
-    const wxRect piece =
-        wxRect(pos, normal.GetSize()).Intersect(wxRect(bar_background.GetSize()));
+    const wxRect piece = wxRect(pos, ImageUtil::LogicalSize(normal))
+                             .Intersect(wxRect(ImageUtil::LogicalSize(bar_background)));
     if (!piece.IsEmpty()) {
-      dc.DrawBitmap(bar_background.GetSubBitmap(piece), piece.GetPosition() - pos, false);
+      dc.DrawBitmap(ImageUtil::SubBitmap(bar_background, piece), piece.GetPosition() - pos, false);
     }
   }
   dc.SelectObject(wxNullBitmap);
-  wxBitmap current = normal.GetSubBitmap(wxRect(normal.GetSize()));
+  wxBitmap current = ImageUtil::SubBitmap(normal, wxRect(ImageUtil::LogicalSize(normal)));
 
   for (auto [picture, colour] : {std::make_pair(&normal, normal_colour), std::make_pair(&current, current_colour)}) {
     dc.SelectObject(*picture);
@@ -75,7 +78,9 @@ void ZlMenuButton::MakePictures(const wxBitmap& bar_background, const wxPoint& p
   pictures_[kCurrent] = current;
 }
 
-wxSize ZlMenuButton::DoGetBestSize() const { return pictures_[kNormal].IsOk() ? pictures_[kNormal].GetSize() : wxSize(); }
+wxSize ZlMenuButton::DoGetBestSize() const {
+  return pictures_[kNormal].IsOk() ? ImageUtil::LogicalSize(pictures_[kNormal]) : wxSize();
+}
 
 void ZlMenuButton::SetState(int state) {
   state_ = state;

@@ -1,6 +1,7 @@
-// The status cell: the cell drawn as text, then a progress bar over
-// `percent` of its width and a short status text at its left, centred in
-// height.
+// The status cell: the cell drawn as text (tinted in the cell colour when
+// one is set), then a progress bar over `percent` of its width and a short
+// status text at its left in the text colour (black unless set), centred
+// in height.
 #ifndef TARNLY_WINDOW_BASE_ZQ_GRID_CELL_RENDERER_H
 #define TARNLY_WINDOW_BASE_ZQ_GRID_CELL_RENDERER_H
 
@@ -16,6 +17,11 @@ class ZqGridCellRenderer : public wxGridCellStringRenderer {
   ZqGridCellRenderer() = default;
 
   void SetColour(const wxColour& colour) { colour_ = colour; }
+  // The whole cell's ground under the bar; invalid for the list's own.
+  void SetCellColour(const wxColour& colour) { cell_colour_ = colour; }
+  void SetTextColour(const wxColour& colour) { text_colour_ = colour; }
+  const wxColour& GetColour() const { return colour_; }
+  const wxColour& GetCellColour() const { return cell_colour_; }
   // Every new text (or message) drops the tool tip of the one before.
   void SetText(const wxString& text) {
     text_ = text;
@@ -44,6 +50,8 @@ class ZqGridCellRenderer : public wxGridCellStringRenderer {
   wxString message_;  // English original of text_, when it is one
   std::function<wxString()> tip_;
   wxColour colour_;
+  wxColour cell_colour_;
+  wxColour text_colour_ = *wxBLACK;
 };
 
 #endif

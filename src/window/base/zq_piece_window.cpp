@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+#include "common/image_util.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(ZqPieceWindow, wxPanel);
 
 wxBEGIN_EVENT_TABLE(ZqPieceWindow, wxPanel)
@@ -40,9 +42,8 @@ void ZqPieceWindow::OnPaint(wxPaintEvent& /*event*/) {
   // A buffer starts undefined; where the picture does not reach (no
   // picture, or a pane larger than it) show the window colour, not noise.
   const wxSize client = GetClientSize();
-  const bool covered = background_ && background_->IsOk() &&
-                       background_->GetWidth() >= client.x &&
-                       background_->GetHeight() >= client.y;
+  const wxSize picture = background_ != nullptr ? ImageUtil::LogicalSize(*background_) : wxSize(0, 0);
+  const bool covered = picture.x >= client.x && picture.y >= client.y;
   if (!covered) {
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();

@@ -1,10 +1,11 @@
 // Following the pointer while a pop-up menu is open.  An open GTK menu
 // grabs the pointer, so the window that opened it sees no motion and no
-// clicks until it closes.  This shows the menu the toolkit's usual way and,
-// while it is open, reads the pointer position every few milliseconds and
-// reports each new one; the caller may then have the menu closed.  It also
-// tells where a click outside the menu closed it, since GTK keeps that
-// click from the window under the pointer.
+// clicks until it closes; the toolkit hands that motion to the menu
+// instead.  This shows the menu the toolkit's usual way and, while it is
+// open, reports each new pointer position from those motion events (no
+// global pointer position, which Wayland does not have); the caller may
+// then have the menu closed.  It also tells where a click outside the menu
+// closed it, since GTK keeps that click from the window under the pointer.
 #ifndef TARNLY_WINDOW_BASE_GTK_MENU_POINTER_WATCH_H
 #define TARNLY_WINDOW_BASE_GTK_MENU_POINTER_WATCH_H
 
@@ -17,8 +18,9 @@ class wxWindow;
 
 class MenuPointerWatch {
  public:
-  // Told each new pointer position (screen coordinates) while the menu is
-  // open; true closes the menu.
+  // Told each new pointer position while the menu is open, in the
+  // coordinates the program's windows use for the screen (GetScreenRect);
+  // true closes the menu.
   using MoveHandler = std::function<bool(const wxPoint& screen)>;
   // Told once when the menu has closed.  On GTK the command of a chosen item
   // runs before PopupMenu returns (a modal dialog it shows included), so
@@ -36,8 +38,6 @@ class MenuPointerWatch {
   static wxPoint PopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& pos,
                            const MoveHandler& on_move, const CloseHandler& on_close);
 
-  // How often the pointer is read while a menu is open.
-  static constexpr int kPollMs = 20;
 };
 
 #endif

@@ -11,8 +11,10 @@ class ScreenGrabber {
  public:
   virtual ~ScreenGrabber() = default;
 
-  // The pixels of `area` in screen coordinates; false (and a black picture
-  // of the asked size) when the screen cannot be read.
+  // The pixels of `area` in screen coordinates, every pixel the screen
+  // shows there (on a display of scale 2 the picture is twice the area's
+  // size); false (and a black picture of the area's size) when the screen
+  // cannot be read.
   static bool Grab(const wxRect& area, wxImage* image);
 };
 
