@@ -45,3 +45,68 @@ configure_and_build() {
   cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
+
+# The interface tests draw on X displays.  Each such test takes a display
+# slot from ctest (test property RESOURCE_GROUPS "displays:1") and draws on
+# the display its slot names, so tests of different slots run side by side
+# without sharing a pointer, a keyboard focus or a screen.
+#
+# start_test_displays: with DISPLAY set (and no TARNLY_TEST_DISPLAYS, a list
+# such as ":5 :6"), the tests take turns on that one display; otherwise
+# starts TARNLY_TEST_DISPLAY_COUNT (2) Xvfb servers on free display numbers.
+# Sets TEST_RESOURCE_SPEC, the ctest resource file naming the displays.
+TEST_XVFB_PIDS=()
+start_test_displays() {
+  local displays=()
+  if [ -n "${TARNLY_TEST_DISPLAYS:-}" ]; then
+    read -r -a displays <<<"$TARNLY_TEST_DISPLAYS"
+  elif [ -n "${DISPLAY:-}" ]; then
+    displays=("$DISPLAY")
+  else
+    local count="${TARNLY_TEST_DISPLAY_COUNT:-2}"
+    for _ in $(seq "$count"); do
+      start_xvfb || return 1
+      displays+=(":$XVFB_NUMBER")
+    done
+  fi
+  export DISPLAY="${displays[0]}"
+  TEST_RESOURCE_SPEC="$(mktemp /tmp/tarnly-displays-XXXXXX.json)"
+  local slots="" display
+  for display in "${displays[@]}"; do
+    # A slot's id is the display number; the tests read it back.
+    slots+="${slots:+,}{\"id\":\"${display#:}\"}"
+  done
+  printf '{"version":{"major":1,"minor":0},"local":[{"displays":[%s]}]}\n' "$slots" >"$TEST_RESOURCE_SPEC"
+}
+
+# Starts an Xvfb server on the first free display number; sets XVFB_NUMBER
+# to that number once the server takes connections.
+start_xvfb() {
+  local ready
+  ready="$(mktemp -u /tmp/tarnly-xvfb-XXXXXX)"
+  mkfifo "$ready"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  TEST_XVFB_PIDS+=($!)
+  XVFB_NUMBER=""
+  # The server writes its number when it listens, or closes the pipe when
+  # it fails.
+  read -r -t 120 XVFB_NUMBER <"$ready" || true
+  rm -f "$ready"
+  [ -n "$XVFB_NUMBER" ] || { echo "Xvfb did not start" >&2; return 1; }
+}
+
+stop_test_displays() {
+  local pid
+  for pid in "${TEST_XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "${TEST_RESOURCE_SPEC:-}" ] && rm -f "$TEST_RESOURCE_SPEC"
+  return 0
+}
+
+# run_ctest [CTEST ARGUMENTS...]: every test of the build, on the displays of
+# start_test_displays.
+run_ctest() {
+  # No desktop session here: keep GTK from looking for one.
+  export NO_AT_BRIDGE=1 GTK_A11Y=none
+  cd "$BUILD_DIR"
+  ctest --output-on-failure -j "$(nproc)" --resource-spec-file "$TEST_RESOURCE_SPEC" "$@"
+}

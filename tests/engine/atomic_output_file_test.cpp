@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "domain/service/domain_atomic_output_file.h"
+#include "support/patience.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -91,7 +92,7 @@ TEST(AtomicOutputFile, ConverterKilledMidwayLeavesOnlyWholeImages) {
   ASSERT_EQ(posix_spawn(&pid, converter.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
   // Killed as soon as the first page is written, while others are being
   // written.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
   bool started = false;
   while (!started && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -100,7 +101,7 @@ TEST(AtomicOutputFile, ConverterKilledMidwayLeavesOnlyWholeImages) {
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
-  ASSERT_TRUE(started) << "the converter wrote nothing within a minute";
+  ASSERT_TRUE(started) << "the converter wrote nothing";
   ASSERT_TRUE(WIFSIGNALED(status));
 
   const std::set<std::string> names = NamesIn(out + "/slow");

@@ -38,6 +38,13 @@ std::string MakePdf(const std::string& dir, const std::string& name, int pages) 
   return testsupport::MakePdfInDir(dir, name, pages);
 }
 
+// Pages that take a while each: a run of this file is still on when the
+// test acts, however long the test's thread had to wait for a processor
+// and however many workers render at once.
+std::string MakeSlowPdf(const std::string& dir, const std::string& name, int pages) {
+  return testsupport::MakePdfInDir(dir, name, pages, 20000);
+}
+
 // The files directly inside `folder`, sorted.
 std::vector<wxString> FilesIn(const wxString& folder) {
   std::vector<wxString> files;
@@ -78,7 +85,11 @@ class ConvertRun : public testing::Test {
     DomainOptionValues::Set(OPTION_OUTPUT_TYPE, "0");
     driver_.SetOwner(&list_, kListId);
   }
-  void TearDown() override { driver_.DetachOwner(); }
+  void TearDown() override {
+    // A worker held by the recorder keeps the owner lock that detaching takes.
+    list_.Release();
+    driver_.DetachOwner();
+  }
 
   // A job row as the file list builds it: the loaded row's texts with the
   // chosen output type and page selection.
@@ -278,11 +289,12 @@ TEST_F(ConvertRun, StopDuringTheSecondOfThreeRowsLeavesTheThirdUntouched) {
   AddRow(*job, 2, MakePdf(source_dir_, "third.pdf", 1), "2");
   const size_t log_start = LogSize();
 
+  // The worker waits at the second row's first event until the stop is asked.
+  list_.HoldWhen([](const RecordedEvent& event) { return event.row == 1; });
   ASSERT_TRUE(driver_.StartConvert(std::move(job)));
-  ASSERT_TRUE(list_.WaitUntil([](const std::vector<RecordedEvent>& events) {
-    return std::any_of(events.begin(), events.end(), [](const RecordedEvent& e) { return e.row == 1; });
-  }));
+  ASSERT_TRUE(list_.WaitUntilHeld());
   driver_.Stop();
+  list_.Release();
   ASSERT_TRUE(list_.WaitForCount(EVT_CONVERT_FINISHED, 1));
   driver_.WaitForTasks();
 
@@ -334,7 +346,7 @@ TEST_F(ConvertRun, StopDuringTheSecondOfThreeRowsLeavesTheThirdUntouched) {
 
 TEST_F(ConvertRun, NoEventReachesAnOwnerAfterItDetached) {
   auto job = std::make_unique<DomainConvertJob>();
-  AddRow(*job, 0, MakePdf(source_dir_, "long.pdf", 40), "0");
+  AddRow(*job, 0, MakeSlowPdf(source_dir_, "long.pdf", 2), "0");
   AddRow(*job, 1, MakePdf(source_dir_, "after.pdf", 1), "0");
   const size_t log_start = LogSize();
 
@@ -356,7 +368,7 @@ TEST_F(ConvertRun, DestroyingTheDriverStopsTheRunAndWaitsForItsWorker) {
   testsupport::EventRecorder list;
   driver->SetOwner(&list, kListId);
   auto job = std::make_unique<DomainConvertJob>();
-  AddRow(*job, 0, MakePdf(source_dir_, "big.pdf", 60), "2");
+  AddRow(*job, 0, MakeSlowPdf(source_dir_, "big.pdf", 4), "2");
   AddRow(*job, 1, MakePdf(source_dir_, "never.pdf", 1), "2");
   const size_t log_start = LogSize();
 

@@ -57,7 +57,11 @@ class ConvertTaskFaults : public testing::Test {
     DomainOptionValues::Set(OPTION_OUTPUT_TYPE, "2");
     driver_.SetOwner(&list_, 2006);
   }
-  void TearDown() override { driver_.DetachOwner(); }
+  void TearDown() override {
+    // A worker held by the recorder keeps the owner lock that detaching takes.
+    list_.Release();
+    driver_.DetachOwner();
+  }
 
   std::unique_ptr<DomainConvertJob> JobOf(const wxString& path) {
     auto job = std::make_unique<DomainConvertJob>();
@@ -105,18 +109,26 @@ TEST_F(ConvertTaskFaults, TasksThatRunOutOfMemoryStillEndAndSayTheyEnded) {
 
 TEST_F(ConvertTaskFaults, SecondStartDuringARunIsRefusedAndKeepsTheStopRequest) {
   const std::string slow = testsupport::MakePdfInDir(source_dir_, "slow.pdf", 60);
+  // The worker waits, once a page is written, until the test has acted: the
+  // run is then surely on, and its folder holds an image to keep.
+  list_.HoldWhen([](const RecordedEvent& event) {
+    return event.type == EVT_CELL_RENDER && event.state == DhGridCellRenderCommandEvent::kProgress &&
+           event.int_value > 0;
+  });
   ASSERT_TRUE(driver_.StartConvert(JobOf(U(slow))));
-  ASSERT_TRUE(list_.WaitUntil([](const std::vector<RecordedEvent>& events) { return !events.empty(); }));
+  ASSERT_TRUE(list_.WaitUntilHeld());
   driver_.Stop();
 
   EXPECT_FALSE(driver_.StartConvert(JobOf(U(slow))));
   EXPECT_TRUE(DomainRunState::IsStopRequested());
+  list_.Release();
 
   ASSERT_TRUE(list_.WaitForCount(EVT_CONVERT_FINISHED, 1));
   driver_.WaitForTasks();
   EXPECT_EQ(list_.CellEvents(0).back().state, DhGridCellRenderCommandEvent::kStopped);
   EXPECT_EQ(list_.Count(EVT_CONVERT_FINISHED), 1) << "the refused start queued nothing";
   EXPECT_EQ(FileCount(out_dir_), 1u) << "the refused start made no folder";
+  EXPECT_GE(FileCount(out_dir_ + "/slow"), 1u) << "the stopped run kept its whole images";
 }
 
 TEST_F(ConvertTaskFaults, EmptyOutputFolderFailsTheRowInsteadOfWritingIntoTheCurrentFolder) {

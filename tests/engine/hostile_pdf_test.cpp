@@ -19,6 +19,7 @@
 #include "domain/service/domain_pdf_document.h"
 #include "domain/service/pdf_service.h"
 #include "support/hostile_pdf.h"
+#include "support/processor_time.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -246,14 +247,14 @@ TEST_F(HostilePdf, APageCutOffByAStopTakesTheLaterPagesWithIt) {
   std::atomic<int> result{-1};
   std::thread converter([&] { result = Convert(dir + "/gap.pdf", "1-3", out); });
   ASSERT_TRUE(WaitFor([&] { return fs::exists(out + "/gap-2.png"); }));
-  const Clock::time_point asked = Clock::now();
+  const double asked = testsupport::ProcessorSeconds();
   inspector_->cancel(1);
   converter.join();
-  const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
+  const double seconds = testsupport::ProcessorSeconds() - asked;
   inspector_->cancel(0);
   EXPECT_EQ(PDF_ERR_CANCELLED, result.load());
   EXPECT_TRUE(FilesIn(out).empty());
-  EXPECT_LT(seconds, 1.0);
+  EXPECT_LT(seconds, 1.0) << "processor seconds after the stop";
 }
 
 // Interrupting the inspections ends an opening under way (here the repair

@@ -17,6 +17,7 @@
 #include "domain/domain_events.h"
 #include "domain/domain_page_renderer.h"
 #include "domain/domain_rendered_page.h"
+#include "support/patience.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -34,7 +35,7 @@ class PageCatcher : public wxEvtHandler {
       pages_.push_back(thread_event->GetPayload<DomainRenderedPagePtr>());
     arrived_.notify_all();
   }
-  bool WaitForPages(size_t count, int timeout_ms = 60000) {
+  bool WaitForPages(size_t count, int timeout_ms = testsupport::kPatienceMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     return arrived_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return pages_.size() >= count; });
   }
@@ -66,16 +67,12 @@ class PageRenderer : public testing::Test {
   void TearDown() override { renderer_.reset(); }
 
   std::string MakeHeavyPdf(const std::string& name, int pages) {
-    testsupport::TestPdfOptions heavy;
-    heavy.page_count = pages;
-    heavy.slow_shapes = 60000;
-    const std::string path = dir_ + "/" + name;
-    EXPECT_TRUE(testsupport::MakeTestPdf(path, heavy));
-    return path;
+    return testsupport::MakePdfInDir(dir_, name, pages, 60000);
   }
   // Waits until the worker has begun `count` renders.
   bool WaitForRenders(int count) {
-    for (int i = 0; i < 3000 && renderer_->GetRendersStarted() < count; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
+    while (renderer_->GetRendersStarted() < count && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return renderer_->GetRendersStarted() >= count;
   }
@@ -160,7 +157,7 @@ TEST_F(PageRenderer, NothingReachesAnOwnerThatLeftAndTheWorkerEndsWithTheRendere
   // Gone while the page draws: the render is abandoned and waited for.
   renderer_.reset();
   EXPECT_EQ(catcher_.Pages().size(), 0u);
-  EXPECT_TRUE(TaskThread::WaitForAll(5000));
+  EXPECT_TRUE(TaskThread::WaitForAll(testsupport::kPatienceMs));
 
   renderer_ = std::make_unique<DomainPageRenderer>();
   renderer_->SetOwner(&catcher_, 77);

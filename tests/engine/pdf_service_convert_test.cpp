@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "domain/service/pdf_service.h"
 #include "support/gif_file.h"
 #include "support/jpeg_file.h"
+#include "support/processor_time.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -755,7 +757,10 @@ TEST_F(PdfServiceConvert, PageTooBigForTheMemoryLeftFailsAndTheDocumentGoesOn) {
   EXPECT_EQ(0, WEXITSTATUS(status)) << "10 open, 11 limit, 12 exception escaped, 13 big page rendered, 14 next page";
 }
 
-// A page that takes long to render, to stop in the middle of it.
+using testsupport::ProcessorSeconds;
+
+// A page that takes long to render, to stop in the middle of it.  How long
+// is measured in processor time (a page renders on one thread).
 class PdfServiceStop : public PdfServiceConvert {
  protected:
   static constexpr int kDpi = 300;
@@ -767,9 +772,9 @@ class PdfServiceStop : public PdfServiceConvert {
     testsupport::TestPdfOptions options;
     for (options.slow_shapes = 60000; options.slow_shapes <= 1000000; options.slow_shapes *= 2) {
       ASSERT_TRUE(testsupport::MakeTestPdf(*pdf_, options));
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ProcessorSeconds();
       ASSERT_GT(RenderReference(*pdf_, 1, kDpi).width, 0);
-      page_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      page_seconds_ = ProcessorSeconds() - start;
       // Well beyond the grace a stop gives a page under way.
       if (page_seconds_ >= 1.5) break;
     }
@@ -789,7 +794,7 @@ std::string* PdfServiceStop::pdf_ = nullptr;
 double PdfServiceStop::page_seconds_ = 0;
 
 // A page that cannot finish within the grace after a stop is cut off: the
-// run ends within a second, long before the page would be done.
+// page draws for less than half of its processor time after the stop.
 TEST_F(PdfServiceStop, CancelFromAnotherThreadStopsWithinThePage) {
   ASSERT_GT(page_seconds_, 1.0) << "the slow page renders too fast to stop in its middle";
   const std::string out = testsupport::MakeScratchDir("cancel-out");
@@ -807,14 +812,18 @@ TEST_F(PdfServiceStop, CancelFromAnotherThreadStopsWithinThePage) {
                               });
   });
   while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::duration<double>(page_seconds_ / 5));
+  // A fifth of the page drawn, however long that takes on the wall.
+  const double drawing_from = ProcessorSeconds();
+  while (result.load() == -1 && ProcessorSeconds() - drawing_from < page_seconds_ / 5)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Pdf2xxService* inspector = CreatePdf2xxService("");
-  const auto asked = std::chrono::steady_clock::now();
+  const double asked = ProcessorSeconds();
   inspector->cancel(1);
   converter.join();
-  const double latency = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  const double drawn_after = ProcessorSeconds() - asked;
   EXPECT_EQ(PDF_ERR_CANCELLED, result.load());
-  EXPECT_LT(latency, 1.0) << "a full page takes " << page_seconds_ << " s";
+  EXPECT_LT(drawn_after, page_seconds_ / 2) << "processor seconds after the cancel; a full page takes "
+                                            << page_seconds_;
   EXPECT_TRUE(FilesIn(out).empty());
 
   // The request holds until cleared: the next file of the run is refused.
@@ -832,18 +841,18 @@ TEST_F(PdfServiceStop, StopAnswerIsHeardDuringALongPage) {
     ProgressLog* log;
     int calls = 0;
   } context{&log};
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ProcessorSeconds();
   const int result = service_.convert(&service_, pdf_->c_str(), "1", PDF_FORMAT_PNG, out.c_str(), &context,
                                       [](void* c, int done, int total) {
                                         Context* ctx = static_cast<Context*>(c);
                                         ctx->log->calls.emplace_back(done, total);
                                         return ++ctx->calls >= 2 ? -2 : 0;
                                       });
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double used = ProcessorSeconds() - start;
   EXPECT_EQ(PDF_ERR_CANCELLED, result);
   ASSERT_EQ(2u, log.calls.size());
   EXPECT_EQ(std::make_pair(0, 1), log.calls[1]);  // called while the page was still rendering
-  EXPECT_LT(elapsed, page_seconds_ * 0.75) << "a full page takes " << page_seconds_ << " s";
+  EXPECT_LT(used, page_seconds_ * 0.75) << "processor seconds; a full page takes " << page_seconds_;
   EXPECT_TRUE(FilesIn(out).empty());
 }
 

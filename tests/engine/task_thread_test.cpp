@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/task_thread.h"
+#include "support/patience.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ void RunAndFree(void* raw) {
 }
 
 bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
+  while (!done() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return done();
 }
 
@@ -34,7 +37,8 @@ TEST(TaskThread, RunsTheTaskOnAWorkerWhichFreesItsArgumentOnce) {
   g_deleted = 0;
   ASSERT_TRUE(TaskThread::Start(new Argument, RunAndFree));
   ASSERT_TRUE(WaitFor([] { return g_deleted.load() == 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Once the worker has ended, nothing can free the argument again.
+  ASSERT_TRUE(TaskThread::WaitForAll(testsupport::kPatienceMs));
   EXPECT_EQ(g_deleted.load(), 1);
 }
 

@@ -16,6 +16,7 @@
 #include "common/image_util.h"
 #include "common/string_util.h"
 #include "domain/domain_option.h"
+#include "gui/controls_fixture.h"
 #include "gui/dialog_test_util.h"
 #include "gui/screen_capture.h"
 #include "support/temp_home.h"
@@ -54,7 +55,7 @@ class AboutDialogTest : public testing::Test {
     main_ = new MainWindowStandIn;
     wxTheApp->SetTopWindow(main_);
     main_->Show();
-    ASSERT_TRUE(dialogtest::LoopUntil([this] { return main_->IsShownOnScreen(); }, 5000));
+    ASSERT_TRUE(dialogtest::LoopUntil([this] { return main_->IsShownOnScreen(); }));
     const std::string options = testsupport::MakeScratchDir("about-options") + "/option.cfg";
     testsupport::WriteWholeFile(options, "<setting><url><product>http://127.0.0.1:9/tarnly/</product></url></setting>");
     ASSERT_TRUE(DomainOption().Load(wxString::FromUTF8(options)));
@@ -62,7 +63,7 @@ class AboutDialogTest : public testing::Test {
   void TearDown() override {
     delete about_;
     main_->Destroy();
-    dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }, 5000);
+    dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); });
   }
   // The box as the Help menu builds it, on the staged theme's picture.
   void CreateFromTheme() {
@@ -71,6 +72,10 @@ class AboutDialogTest : public testing::Test {
     about_ = new AboutDialog;
     ASSERT_TRUE(about_->Create(background, nullptr, wxID_ANY, "About", wxDefaultPosition, background->GetSize(),
                                wxBORDER_NONE | wxFRAME_SHAPED));
+  }
+  // For StepRunner::When: the box is on the screen.
+  std::function<bool()> Shown() const {
+    return [this] { return about_->IsShownOnScreen(); };
   }
   // Runs the box modally while `steps` act on it; its result.
   int RunModally(dialogtest::StepRunner& steps) {
@@ -150,7 +155,7 @@ TEST_F(AboutDialogTest, OkCloseButtonAndTheCloseCommandEndTheBoxWithZero) {
   for (int way = 0; way < 4; ++way) {
     SCOPED_TRACE(way);
     dialogtest::StepRunner steps;
-    steps.Then([&] {
+    steps.When(Shown(), [&] {
       switch (way) {
         case 0: dialogtest::Click(about_->GetOkButton()); break;
         case 1: dialogtest::Click(about_->GetCloseButton()); break;
@@ -159,7 +164,10 @@ TEST_F(AboutDialogTest, OkCloseButtonAndTheCloseCommandEndTheBoxWithZero) {
           about_->ProcessWindowEvent(close);
           break;
         }
-        default: wxUIActionSimulator().Char(WXK_ESCAPE); break;
+        default:
+          wxUIActionSimulator().Char(WXK_ESCAPE);
+          dialogtest::DeliverInput();
+          break;
       }
     });
     EXPECT_EQ(RunModally(steps), 0);
@@ -175,18 +183,21 @@ TEST_F(AboutDialogTest, DraggingTheBackgroundMovesTheBox) {
   wxPoint grab;
   dialogtest::StepRunner steps;
   // (40, 90): plain background, left of the icon.
-  steps.Then([&] {
-         before = about_->GetPosition();
-         grab = about_->ClientToScreen(wxPoint(40, 90));
-         wxUIActionSimulator().MouseMove(grab);
-       })
+  steps.When(Shown(),
+             [&] {
+               before = about_->GetPosition();
+               grab = about_->ClientToScreen(wxPoint(40, 90));
+               wxUIActionSimulator().MouseMove(grab);
+             })
       .Then([] { wxUIActionSimulator().MouseDown(); })
       .Then([&] { wxUIActionSimulator().MouseMove(grab + wxPoint(30, 20)); })
       .Then([&] { wxUIActionSimulator().MouseMove(grab + wxPoint(60, 40)); })
-      .Then([&] {
-        after = about_->GetPosition();
-        wxUIActionSimulator().MouseUp();
-      })
+      // Moved as far as the pointer went, once the toolkit got that far.
+      .When([&] { return about_->GetPosition() == before + wxPoint(60, 40); },
+            [&] {
+              after = about_->GetPosition();
+              wxUIActionSimulator().MouseUp();
+            })
       .Then([&] { wxUIActionSimulator().MouseMove(about_->GetScreenPosition() + wxPoint(150, 150)); })
       .Then([&] {
         after_release = about_->GetPosition();
@@ -201,19 +212,32 @@ TEST_F(AboutDialogTest, CornersOutsideTheRoundingShowWhatLiesBehindAndTheReviewP
   CreateFromTheme();
   wxImage shot;
   std::vector<std::string> problems;
+  const wxImage background = about_->GetBackground()->ConvertToImage();
+  const wxSize box = about_->GetSize();
+  const std::vector<wxPoint> corners = {wxPoint(0, 0), wxPoint(box.x - 1, 0), wxPoint(0, box.y - 1),
+                                        wxPoint(box.x - 1, box.y - 1)};
+  // A little of the main window around the box.
+  const auto capture = [&] { shot = screencap::CaptureScreen(about_->GetScreenRect().Inflate(12)); };
   dialogtest::StepRunner steps;
-  steps.Then([&] {
-         // A little of the main window around the box.
-         shot = screencap::CaptureScreen(about_->GetScreenRect().Inflate(12));
-         problems = dialogtest::LayoutProblems(about_);
-       })
+  // Taken once the box has painted and the main window has repainted what
+  // the rounding uncovered: both come some time after the box is shown.
+  steps.When(
+           [&] {
+             if (!about_->IsShownOnScreen()) return false;
+             capture();
+             bool behind = true;
+             for (const wxPoint& corner : corners) behind = behind && PixelAt(shot, 12 + corner.x, 12 + corner.y) == kBehind;
+             return behind && PixelAt(shot, 12 + 10, 12 + 100) == PixelAt(background, 10, 100);
+           },
+           [&] {
+             capture();
+             problems = dialogtest::LayoutProblems(about_);
+           })
       .Then([&] { about_->EndModal(0); });
   RunModally(steps);
   ASSERT_TRUE(shot.IsOk());
   EXPECT_TRUE(problems.empty()) << problems.front();
-  const wxSize box = about_->GetSize();
-  const wxImage background = about_->GetBackground()->ConvertToImage();
-  for (const wxPoint& corner : {wxPoint(0, 0), wxPoint(box.x - 1, 0), wxPoint(0, box.y - 1), wxPoint(box.x - 1, box.y - 1)})
+  for (const wxPoint& corner : corners)
     EXPECT_EQ(PixelAt(shot, 12 + corner.x, 12 + corner.y), kBehind) << corner.x << "," << corner.y;
   // Inside the rounding: the box's own picture (left of the Ok button).
   EXPECT_EQ(PixelAt(shot, 12 + 10, 12 + box.y - 10), PixelAt(background, 10, box.y - 10));

@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "gui/dialog_test_util.h"
 #include "gui/screen_capture.h"
 
 namespace controls_test {
@@ -50,6 +51,7 @@ wxColour PixelAt(const wxImage& image, int x, int y) {
 void MoveTo(wxWindow* window, const wxPoint& client_point) {
   wxUIActionSimulator sim;
   sim.MouseMove(window->ClientToScreen(client_point));
+  dialogtest::DeliverInput();
   Pump();
 }
 
@@ -61,12 +63,14 @@ void MoveOutside(wxWindow* window) {
 void Press() {
   wxUIActionSimulator sim;
   sim.MouseDown();
+  dialogtest::DeliverInput();
   Pump();
 }
 
 void Release() {
   wxUIActionSimulator sim;
   sim.MouseUp();
+  dialogtest::DeliverInput();
   Pump();
 }
 
@@ -89,7 +93,9 @@ void ControlsTest::SetUp() {
 void ControlsTest::ShowAndWait() {
   frame_->Show();
   frame_->Raise();
-  for (int i = 0; i < 40 && !frame_->IsShownOnScreen(); ++i) Pump(25);
+  const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
+  while (!frame_->IsShownOnScreen() && std::chrono::steady_clock::now() < deadline) Pump(25);
+  ASSERT_TRUE(frame_->IsShownOnScreen());
   Pump(250);
 }
 

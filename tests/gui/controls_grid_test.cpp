@@ -4,6 +4,7 @@
 #include <wx/uiaction.h>
 
 #include "gui/controls_fixture.h"
+#include "gui/dialog_test_util.h"
 #include "window/base/zq_grid_cell_choice_renderer.h"
 #include "window/base/xy_grid.h"
 #include "window/base/zq_grid_cell_renderer.h"
@@ -32,8 +33,10 @@ class GridTest : public ControlsTest {
     if (with_ctrl) sim.KeyDown(WXK_CONTROL);
     Pump();
     sim.MouseClick();
+    dialogtest::DeliverInput();
     Pump();
     if (with_ctrl) sim.KeyUp(WXK_CONTROL);
+    dialogtest::DeliverInput();
     Pump();
   }
   std::vector<int> Rows() const { return grid_->GetSelectedRowsAll(); }
@@ -67,6 +70,7 @@ TEST_F(GridTest, ClickBelowTheLastRowClearsTheSelection) {
   ASSERT_EQ(Rows(), std::vector<int>{2});
   MoveTo(grid_->GetGridWindow(), wxPoint(100, 6 * 24 + 40));
   wxUIActionSimulator().MouseClick();
+  dialogtest::DeliverInput();
   Pump();
   EXPECT_TRUE(Rows().empty());
 }
@@ -86,6 +90,7 @@ TEST_F(GridTest, RefreshCellRepaintsThatCellOnlyAndNothingForAHiddenColumn) {
   EXPECT_TRUE(painted.empty());
 
   grid_->RefreshCell(3, 1);
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return !painted.empty(); })) << "no repaint";
   Pump(200);
   ASSERT_EQ(painted.size(), 1u);
   EXPECT_EQ(painted[0], grid_->CellToRect(3, 1));

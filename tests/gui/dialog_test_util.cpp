@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <gdk/gdk.h>
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -66,13 +68,26 @@ StepRunner::StepRunner(int interval_ms) : interval_ms_(interval_ms) {
 }
 
 StepRunner& StepRunner::Then(std::function<void()> step) {
-  steps_.push_back(std::move(step));
+  steps_.push_back({nullptr, std::move(step)});
+  return *this;
+}
+
+StepRunner& StepRunner::When(std::function<bool()> ready, std::function<void()> step) {
+  steps_.push_back({std::move(ready), std::move(step)});
   return *this;
 }
 
 void StepRunner::Start() {
   next_ = 0;
-  timer_.Start(interval_ms_);
+  last_step_ = std::chrono::steady_clock::now();
+  // Ticks often enough that a step waiting for a state follows it closely.
+  timer_.Start(std::min(interval_ms_, 20));
+}
+
+bool StepRunner::Due(const Step& step) const {
+  const auto since = std::chrono::steady_clock::now() - last_step_;
+  if (!step.ready) return since >= std::chrono::milliseconds(interval_ms_);
+  return step.ready() || since >= testsupport::kPatience;
 }
 
 void StepRunner::OnTimer(wxTimerEvent&) {
@@ -80,18 +95,28 @@ void StepRunner::OnTimer(wxTimerEvent&) {
     timer_.Stop();
     return;
   }
-  // Counted first: a step may run the event loop, and the timer with it.
+  if (!Due(steps_[next_])) return;
+  // Counted first: a step may run the event loop (a menu it opens, say),
+  // and the next steps then run inside it.
   const size_t step = next_++;
-  steps_[step]();
+  last_step_ = std::chrono::steady_clock::now();
+  steps_[step].act();
   if (Done()) timer_.Stop();
+}
+
+void DeliverInput() {
+  gdk_display_sync(gdk_display_get_default());
+  wxTheApp->Yield(true);
 }
 
 void Click(wxWindow* window) {
   wxUIActionSimulator simulator;
   const wxRect area = window->GetScreenRect();
   simulator.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+  DeliverInput();
   Settle(60);
   simulator.MouseClick();
+  DeliverInput();
   Settle(60);
 }
 
@@ -100,6 +125,7 @@ void Type(wxWindow* field, const std::string& text) {
   field->SetFocus();
   Settle(60);
   wxUIActionSimulator().Text(text.c_str());
+  DeliverInput();
   Settle(100);
 }
 
@@ -142,11 +168,15 @@ std::string SaveReviewPicture(const wxImage& picture, const std::string& file_na
 
 namespace {
 
+// A modal dialog is up and mapped: shown is not enough, a busy X server
+// may not have put a shown window on the screen yet.
 bool ModalDialogShown() {
-  if (ShownMessageBox() != nullptr) return true;
+  if (GtkWidget* box = ShownMessageBox()) return gtk_widget_get_mapped(box);
   for (wxWindow* window : wxTopLevelWindows) {
     auto* dialog = dynamic_cast<wxDialog*>(window);
-    if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen()) return true;
+    if (dialog != nullptr && dialog->IsModal() && dialog->IsShownOnScreen() &&
+        gtk_widget_get_mapped(dialog->GetHandle()))
+      return true;
   }
   return false;
 }
@@ -163,7 +193,7 @@ bool WhileModal(const std::function<void()>& show, const std::function<void()>& 
     Settle(300);
     act();
   });
-  timer.Start(400);
+  timer.Start(50);
   show();
   timer.Stop();
   return acted;

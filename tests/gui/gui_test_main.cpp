@@ -11,6 +11,7 @@
 
 #include "common/app_util.h"
 #include "common/platform_util.h"
+#include "support/display_slot.h"
 #include "support/end_process.h"
 #include "support/temp_home.h"
 #include "window/base/face_config.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   // Listing the tests (ctest's discovery) needs no display.
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   PlatformUtil::KeepFileNameBytes();
+  testsupport::UseDisplayOfSlot();
   testsupport::UseTemporaryHome();
   wxApp::SetInstance(new GuiTestApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {

@@ -32,6 +32,15 @@
 namespace mainframetest {
 namespace {
 
+<<<<<<< HEAD
+=======
+// Pages slow enough that a run of this file is still busy when the test
+// looks at it.
+std::string MakeSlowPdf(const std::string& dir, const std::string& name) {
+  return testsupport::MakePdfInDir(dir, name, 16, 20000);
+}
+
+>>>>>>> i25
 class MainFrameConvertTest : public MainFrameTest {
  protected:
   void ExpectIdleControls() {
@@ -128,7 +137,7 @@ TEST_F(MainFrameConvertTest, DuringARunTheListTakesNoInputAndStopEndsItAtOnce) {
   ASSERT_TRUE(list_->IsConverting()) << "the slow file is still converting";
   dialogtest::Click(output_->GetStopButton());
   EXPECT_FALSE(output_->GetStopButton()->IsEnabled()) << "Stop cannot be pressed twice";
-  ASSERT_TRUE(WaitUntilIdle(30000));
+  ASSERT_TRUE(WaitUntilIdle());
   dialogtest::Settle(100);
   EXPECT_EQ(StatusOf(0)->GetText(), "Stop");
   EXPECT_EQ(StatusOf(1)->GetText(), "Not Converted") << "the next row never started";
@@ -294,14 +303,14 @@ TEST_F(MainFrameConvertTest, OpenShowsTheOutputOrTheSelectedSourceFolder) {
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "here.pdf", 1)}));
 
   dialogtest::Click(output_->GetOpenButton());
-  EXPECT_EQ(opener.Opened(), out_dir_ + "\n");
+  EXPECT_EQ(opener.Opened(1), out_dir_ + "\n");
 
   dialogtest::Click(output_->GetSourceFolderRadio());
   dialogtest::Click(output_->GetOpenButton());
   EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No item selected!"});
   SelectRows({0});
   dialogtest::Click(output_->GetOpenButton());
-  EXPECT_EQ(opener.Opened(), out_dir_ + "\n" + source_dir_ + "\n");
+  EXPECT_EQ(opener.Opened(2), out_dir_ + "\n" + source_dir_ + "\n");
 
   dialogs_.Clear();
   dialogtest::Click(output_->GetCustomFolderRadio());

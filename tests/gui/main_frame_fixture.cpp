@@ -118,8 +118,11 @@ OpenerStandIn::OpenerStandIn(int exit_status) {
 
 OpenerStandIn::~OpenerStandIn() { setenv("PATH", old_path_.c_str(), 1); }
 
-std::string OpenerStandIn::Opened() const {
-  dialogtest::LoopUntil([this] { return !testsupport::ReadWholeFile(record_).empty(); }, 3000);
+std::string OpenerStandIn::Opened(size_t count) const {
+  dialogtest::LoopUntil([this, count] {
+    const std::string opened = testsupport::ReadWholeFile(record_);
+    return static_cast<size_t>(std::count(opened.begin(), opened.end(), '\n')) >= count;
+  });
   return testsupport::ReadWholeFile(record_);
 }
 
@@ -147,7 +150,7 @@ void MainFrameTest::SetUp() {
   list_->Attach(&list_notes_);
   frame_->Show();
   frame_->Raise();
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return frame_->IsShownOnScreen(); }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return frame_->IsShownOnScreen(); }));
   dialogtest::Settle(150);
 }
 
@@ -155,7 +158,7 @@ void MainFrameTest::TearDown() {
   if (frame_ != nullptr) {
     // Destroyed directly: closing would end the test process.
     frame_->Destroy();
-    dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }, 5000);
+    dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); });
   }
   DeleteTheConfig();
 }
@@ -205,12 +208,16 @@ void MainFrameTest::ClickCell(int row, int column, bool with_ctrl) {
   const wxPoint middle = grid->CalcScrolledPosition(rect.GetPosition()) + wxPoint(rect.width / 2, rect.height / 2);
   wxUIActionSimulator simulator;
   simulator.MouseMove(grid->GetGridWindow()->ClientToScreen(middle));
+  dialogtest::DeliverInput();
   dialogtest::Settle(60);
   if (with_ctrl) simulator.KeyDown(WXK_CONTROL);
+  dialogtest::DeliverInput();
   dialogtest::Settle(30);
   simulator.MouseClick();
+  dialogtest::DeliverInput();
   dialogtest::Settle(60);
   if (with_ctrl) simulator.KeyUp(WXK_CONTROL);
+  dialogtest::DeliverInput();
   dialogtest::Settle(60);
 }
 
@@ -230,8 +237,11 @@ bool MainFrameTest::RightClickOpensMenu(int row) {
   list_->Bind(wxEVT_MENU_OPEN, on_open);
   wxUIActionSimulator simulator;
   simulator.MouseMove(grid->GetGridWindow()->ClientToScreen(middle));
+  dialogtest::DeliverInput();
   dialogtest::Settle(60);
   simulator.MouseClick(wxMOUSE_BTN_RIGHT);
+  // A menu opened by the click runs (and is closed) inside this.
+  dialogtest::DeliverInput();
   dialogtest::Settle(500);
   list_->Unbind(wxEVT_MENU_OPEN, on_open);
   return opened;
@@ -255,6 +265,7 @@ void MainFrameTest::PressKeyInList(int key_code, int modifiers) {
   list_->GetGrid()->GetGridWindow()->SetFocus();
   dialogtest::Settle(60);
   wxUIActionSimulator().Char(key_code, modifiers);
+  dialogtest::DeliverInput();
   dialogtest::Settle(150);
 }
 

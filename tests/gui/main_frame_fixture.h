@@ -14,6 +14,7 @@
 #include <wx/arrstr.h>
 #include <wx/modalhook.h>
 
+#include "support/patience.h"
 #include "window/base/cjx_observer.h"
 
 class MainFrameRAZ2ODAVO;
@@ -83,8 +84,9 @@ class OpenerStandIn {
  public:
   explicit OpenerStandIn(int exit_status = 0);
   ~OpenerStandIn();
-  // What was opened so far, waiting a moment for the launcher to run.
-  std::string Opened() const;
+  // What was opened, one line each, once `count` openings arrived (the
+  // launcher runs on its own; a test gets what is there after a long wait).
+  std::string Opened(size_t count = 1) const;
 
  private:
   std::string record_;
@@ -113,7 +115,7 @@ class MainFrameTest : public testing::Test {
   // until the frame has switched.
   void ChooseLanguage(int code);
   // Waits until the list neither loads nor converts.
-  bool WaitUntilIdle(int timeout_ms = 120000);
+  bool WaitUntilIdle(int timeout_ms = testsupport::kPatienceMs);
   // Selects exactly these rows, as clicks would.
   void SelectRows(const std::vector<int>& rows);
   // The status cell's renderer of `row` (released when the test ends).

@@ -60,7 +60,14 @@ class MenuStripTest : public MainFrameTest {
     const wxRect area = strip_->FindButton(title)->GetScreenRect();
     return area.GetPosition() + wxPoint(area.width / 2, area.height / 2);
   }
-  static void MoveTo(const wxPoint& screen) { wxUIActionSimulator().MouseMove(screen); }
+  static void MoveTo(const wxPoint& screen) {
+    wxUIActionSimulator().MouseMove(screen);
+    dialogtest::DeliverInput();
+  }
+  // For StepRunner::When: the menu of `title` is open.
+  static std::function<bool()> OpenIs(int title) {
+    return [title] { return ZLMenuBar::GetOpenTitle() == title; };
+  }
   // Presses a title from outside any menu; returns once every menu it led
   // to has closed (the steps of `steps` close them).
   bool PressTitleAndRun(int title, dialogtest::StepRunner& steps) {
@@ -69,7 +76,7 @@ class MenuStripTest : public MainFrameTest {
     steps.Start();
     wxUIActionSimulator().MouseClick();
     return dialogtest::LoopUntil(
-        [&] { return steps.Done() && ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing; }, 15000);
+        [&] { return steps.Done() && ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing; });
   }
   // A point inside the open menu, below its title.
   wxPoint InsideMenuOf(int title) const { return TitleMiddle(title) + wxPoint(10, 40); }
@@ -110,12 +117,12 @@ TEST_F(MenuStripTest, MovingOntoAnotherTitleSwitchesMenusAndTheOpenTitleKeepsIts
   std::vector<int> open_at_step;
   auto note = [&] { open_at_step.push_back(ZLMenuBar::GetOpenTitle()); };
   dialogtest::StepRunner steps;
-  steps.Then([&] { note(); MoveTo(TitleMiddle(kEdit)); })
-      .Then([&] { note(); MoveTo(InsideMenuOf(kEdit)); })
+  steps.When(OpenIs(kFile), [&] { note(); MoveTo(TitleMiddle(kEdit)); })
+      .When(OpenIs(kEdit), [&] { note(); MoveTo(InsideMenuOf(kEdit)); })
       .Then([&] { note(); MoveTo(TitleMiddle(kEdit)); })
       .Then([&] { note(); MoveTo(TitleMiddle(kHelp)); })
-      .Then([&] { note(); MoveTo(TitleMiddle(kFile)); })
-      .Then([&] { note(); wxUIActionSimulator().Char(WXK_ESCAPE); });
+      .When(OpenIs(kHelp), [&] { note(); MoveTo(TitleMiddle(kFile)); })
+      .When(OpenIs(kFile), [&] { note(); wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kFile, steps));
   EXPECT_EQ(open_at_step, (std::vector<int>{kFile, kEdit, kEdit, kEdit, kHelp, kFile}));
   EXPECT_EQ(opened_, (std::vector<int>{kFile, kEdit, kHelp, kFile})) << "back over Edit opened nothing again";
@@ -124,7 +131,7 @@ TEST_F(MenuStripTest, MovingOntoAnotherTitleSwitchesMenusAndTheOpenTitleKeepsIts
 
 TEST_F(MenuStripTest, APressOnTheOpenTitleClosesItsMenuAndTheNextPressOpensAgain) {
   dialogtest::StepRunner close_by_press;
-  close_by_press.Then([] { wxUIActionSimulator().MouseClick(); });
+  close_by_press.When(OpenIs(kFile), [] { wxUIActionSimulator().MouseClick(); });
   ASSERT_TRUE(PressTitleAndRun(kFile, close_by_press));
   dialogtest::Settle(200);
   EXPECT_EQ(ZLMenuBar::GetOpenTitle(), ZLMenuBar::kOpenNothing) << "that press opened nothing";
@@ -132,7 +139,7 @@ TEST_F(MenuStripTest, APressOnTheOpenTitleClosesItsMenuAndTheNextPressOpensAgain
   EXPECT_EQ(strip_->GetMenuMode(), 0);
 
   dialogtest::StepRunner escape;
-  escape.Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+  escape.When(OpenIs(kFile), [] { wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kFile, escape));
   EXPECT_EQ(opened_, (std::vector<int>{kFile, kFile})) << "the next press opens";
 }
@@ -141,7 +148,7 @@ TEST_F(MenuStripTest, APressOnTheOpenTitleClosesItsMenuAndTheNextPressOpensAgain
 // press on a title to do nothing but reset; the press after that opens.
 TEST_F(MenuStripTest, AMenuClosedWhileThePointerRestsOnItsTitleSkipsOnePress) {
   dialogtest::StepRunner away_and_back;
-  away_and_back.Then([&] { MoveTo(InsideMenuOf(kFile)); })
+  away_and_back.When(OpenIs(kFile), [&] { MoveTo(InsideMenuOf(kFile)); })
       .Then([&] { MoveTo(TitleMiddle(kFile)); })
       .Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kFile, away_and_back));
@@ -154,7 +161,7 @@ TEST_F(MenuStripTest, AMenuClosedWhileThePointerRestsOnItsTitleSkipsOnePress) {
   EXPECT_EQ(strip_->GetMenuMode(), 0);
 
   dialogtest::StepRunner escape;
-  escape.Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+  escape.When(OpenIs(kEdit), [] { wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kEdit, escape));
   EXPECT_EQ(opened_, (std::vector<int>{kFile, kEdit}));
 }
@@ -164,7 +171,7 @@ TEST_F(MenuStripTest, ChoosingAnItemClosesTheMenuAndTheNextPressOpensAnother) {
   // "Select All" is the fourth row of the Edit menu (after a separator).
   wxMenuItem* select_all = bar_->GetEditMenu()->FindItemByPosition(3);
   ASSERT_EQ(select_all->GetItemLabelText(), "Select All");
-  choose.Then([] { wxUIActionSimulator().Char(WXK_DOWN); })
+  choose.When(OpenIs(kEdit), [] { wxUIActionSimulator().Char(WXK_DOWN); })
       .Then([] { wxUIActionSimulator().Char(WXK_DOWN); })
       .Then([] { wxUIActionSimulator().Char(WXK_DOWN); })
       .Then([] { wxUIActionSimulator().Char(WXK_RETURN); });
@@ -174,7 +181,7 @@ TEST_F(MenuStripTest, ChoosingAnItemClosesTheMenuAndTheNextPressOpensAnother) {
   EXPECT_EQ(strip_->GetMenuMode(), 0);
 
   dialogtest::StepRunner escape;
-  escape.Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+  escape.When(OpenIs(kHelp), [] { wxUIActionSimulator().Char(WXK_ESCAPE); });
   ASSERT_TRUE(PressTitleAndRun(kHelp, escape));
   EXPECT_EQ(opened_, (std::vector<int>{kEdit, kHelp}));
 }
@@ -201,7 +208,7 @@ TEST_F(MenuStripTest, ACommandRunningItsOwnLoopFindsTheMenuClosedAndOpensNothing
       },
       select_all);
   dialogtest::StepRunner choose;
-  choose.Then([] { wxUIActionSimulator().Char(WXK_DOWN); })
+  choose.When(OpenIs(kEdit), [] { wxUIActionSimulator().Char(WXK_DOWN); })
       .Then([] { wxUIActionSimulator().Char(WXK_DOWN); })
       .Then([] { wxUIActionSimulator().Char(WXK_DOWN); })
       .Then([] { wxUIActionSimulator().Char(WXK_RETURN); });
@@ -220,13 +227,15 @@ TEST_F(MenuStripTest, AMenuOpensUnderItsTitleWhichShowsItIsOpen) {
   wxImage picture;
   int title_state = -1;
   dialogtest::StepRunner look;
-  look.Then([&] {
-        menu_rect = MenuWindowRect(bar_->GetHelpMenu());
-        title_state = strip_->FindButton(kHelp)->GetState();
-        // Onto "Language", the second row: its menu opens beside.
-        wxUIActionSimulator().MouseMove(ItemMiddle(bar_->GetHelpMenu()->FindItemByPosition(1)));
-      })
-      .Then([&] {
+  look.When([this] { return !MenuWindowRect(bar_->GetHelpMenu()).IsEmpty(); },
+            [&] {
+              menu_rect = MenuWindowRect(bar_->GetHelpMenu());
+              title_state = strip_->FindButton(kHelp)->GetState();
+              // Onto "Language", the second row: its menu opens beside.
+              wxUIActionSimulator().MouseMove(ItemMiddle(bar_->GetHelpMenu()->FindItemByPosition(1)));
+            })
+      .When([this] { return !MenuWindowRect(bar_->GetLanguageMenu()).IsEmpty(); },
+            [&] {
         language_rect = MenuWindowRect(bar_->GetLanguageMenu());
         // The window's top left corner, both menus and a margin.
         const wxRect frame = frame_->GetScreenRect();
@@ -338,14 +347,15 @@ TEST_F(MenuStripTest, AltKeysOpenTheThreeMenusAndF1OpensHelp) {
     opened_.clear();
     int open_title = -1;
     dialogtest::StepRunner steps;
-    steps.Then([&] { open_title = ZLMenuBar::GetOpenTitle(); })
+    steps.When([] { return ZLMenuBar::GetOpenTitle() != ZLMenuBar::kOpenNothing; },
+               [&] { open_title = ZLMenuBar::GetOpenTitle(); })
         .Then([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
     frame_->SetFocus();
     dialogtest::Settle(60);
     steps.Start();
     wxUIActionSimulator().Char(c.key, wxMOD_ALT);
     ASSERT_TRUE(dialogtest::LoopUntil(
-        [&] { return steps.Done() && ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing; }, 15000));
+        [&] { return steps.Done() && ZLMenuBar::GetOpenTitle() == ZLMenuBar::kOpenNothing; }));
     EXPECT_EQ(open_title, c.title);
     EXPECT_EQ(opened_, std::vector<int>{c.title});
     EXPECT_EQ(strip_->GetMenuMode(), 0) << "the next press on a title opens its menu";

@@ -312,7 +312,7 @@ TEST_F(MainFrameMenuTest, PagesLogFolderUpdateCheckAboutAndExit) {
   const wxRect shown = update->GetScreenRect();
   EXPECT_NEAR(shown.x + shown.width / 2, screen.width / 2, 2) << "centred on the screen";
   EXPECT_NEAR(shown.y + shown.height / 2, screen.height / 2, 2);
-  ASSERT_TRUE(dialogtest::LoopUntil([update] { return !update->IsCheckRunning(); }, 20000));
+  ASSERT_TRUE(dialogtest::LoopUntil([update] { return !update->IsCheckRunning(); }));
   update->Hide();
 
   Choose(DhMenuBarBase::kAboutId);
@@ -330,7 +330,7 @@ TEST_F(MainFrameMenuTest, PagesLogFolderUpdateCheckAboutAndExit) {
   });
   Choose(DhMenuBarBase::kExitId);
   EXPECT_EQ(close_requests, 0) << "queued, not handled inside the menu command";
-  dialogtest::Settle(100);
+  EXPECT_TRUE(dialogtest::LoopUntil([&] { return close_requests > 0; }));
   EXPECT_EQ(close_requests, 1);
   EXPECT_TRUE(could_refuse);
 }
@@ -418,7 +418,7 @@ TEST_F(MainFrameMenuTest, WhatNothingCouldOpenIsNamedInAMessage) {
          result.SetString("9.0");
          result.SetInt(kUpdateFound);
          update->ProcessWindowEvent(result);
-         ASSERT_TRUE(dialogtest::LoopUntil([update] { return update->IsShownOnScreen(); }, 3000));
+         ASSERT_TRUE(dialogtest::LoopUntil([update] { return update->IsShownOnScreen(); }));
          dialogtest::Click(update->FindWindow(CjxProgressDialog::kOkId));
        },
        no_address + "http://127.0.0.1:9/product"},
@@ -434,7 +434,7 @@ TEST_F(MainFrameMenuTest, WhatNothingCouldOpenIsNamedInAMessage) {
       SCOPED_TRACE(std::string(launcher) + ", " + c.command);
       dialogs_.Clear();
       c.run();
-      ASSERT_TRUE(dialogtest::LoopUntil([this] { return !dialogs_.Messages().empty(); }, 10000));
+      ASSERT_TRUE(dialogtest::LoopUntil([this] { return !dialogs_.Messages().empty(); }));
       dialogtest::Settle(100);
       EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{c.message});
       EXPECT_EQ(dialogs_.Shown()[0].caption, AppUtil::GetProductName());

@@ -36,7 +36,7 @@ class MainFrameNoticeTest : public MainFrameTest {
     elsewhere_ = new wxFrame(nullptr, wxID_ANY, "elsewhere", wxPoint(40, 40), wxSize(200, 100));
     elsewhere_->Show();
     elsewhere_->Raise();
-    return dialogtest::LoopUntil([this] { return elsewhere_->IsActive() && !frame_->IsActive(); }, 10000);
+    return dialogtest::LoopUntil([this] { return elsewhere_->IsActive() && !frame_->IsActive(); });
   }
 
   bool RunAll() {
@@ -57,7 +57,7 @@ TEST_F(MainFrameNoticeTest, OnlyALongRunEndingUnwatchedIsAnnounced) {
   // Watched: the user saw it end.
   RunEndNotice::SetMinimumRunTime(std::chrono::milliseconds(0));
   frame_->Raise();
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return frame_->IsActive(); }, 10000));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return frame_->IsActive(); }));
   ASSERT_TRUE(RunAll());
   EXPECT_TRUE(bus.Received().empty()) << "the window was the active one";
 

@@ -54,7 +54,7 @@ class MainFramePageRangeTest : public MainFrameTest {
   // Clicks a row and waits for the preview to show its first page.
   void ShowRow(int row) {
     ClickCell(row, 0);
-    dialogtest::LoopUntil([this] { return preview_->GetPaintedPage() == 1; }, 30000);
+    dialogtest::LoopUntil([this] { return preview_->GetPaintedPage() == 1; });
   }
   void TypeRange(const std::string& text) {
     wxTextCtrl* field = range_->GetRangeField();
@@ -93,7 +93,7 @@ TEST_F(MainFramePageRangeTest, AllAndCurrentWriteTheSelectedRowsThatCanTakeThem)
   page_field->SelectAll();
   wxUIActionSimulator().Text("5");
   PressEnter();
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return preview_->GetPaintedPage() == 5; }, 30000));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return preview_->GetPaintedPage() == 5; }));
   EXPECT_EQ(range_->GetCurrentPage(), 5);
 
   SetSelectedPages({"2", "2", "1-5"});
@@ -232,7 +232,7 @@ TEST_F(MainFramePageRangeTest, ChoicesFollowTheClickedRow) {
   // page shown, "5" is.
   dialogtest::Type(preview_->GetPageField(), "5");
   PressEnter();
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return preview_->GetPaintedPage() == 5; }, 30000));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return preview_->GetPaintedPage() == 5; }));
   ClickCell(2, 1);
   EXPECT_TRUE(range_->GetRangeRadio()->GetValue());
   list_->SetCellValue(2, 4, "5");

@@ -56,7 +56,7 @@ TEST_F(MainFrameTest, ProtectedPdfAsksForItsPasswordThenPreviewsAndConverts) {
 
   ClickCell(1, 0);
   PreviewWindow* preview = frame_->GetPreviewWindow();
-  ASSERT_TRUE(dialogtest::LoopUntil([preview] { return preview->GetPicturePage() == 1; }, 20000))
+  ASSERT_TRUE(dialogtest::LoopUntil([preview] { return preview->GetPicturePage() == 1; }))
       << "the preview opens the file with its password";
 
   list_->ConvertAll();

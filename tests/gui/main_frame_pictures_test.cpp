@@ -39,8 +39,7 @@ TEST_F(MainFrameTest, ReviewPicturesOfTheEmptyAndTheConvertingWindow) {
       [this] {
         const ZqGridCellRenderer* status = StatusOf(2);
         return !list_->IsConverting() || (status->GetPercent() >= 20 && status->GetPercent() <= 80);
-      },
-      60000));
+      }));
   ASSERT_TRUE(list_->IsConverting()) << "the slow file should still be converting";
   dialogtest::Settle(100);
   const wxImage converting = screencap::CaptureScreen(frame_->GetScreenRect());

@@ -44,11 +44,11 @@ class MainFramePreviewTest : public MainFrameTest {
   // Waits until `page` is painted and nothing more is being rendered.
   bool WaitForPainted(int page) {
     return dialogtest::LoopUntil(
-        [this, page] { return preview_->GetPaintedPage() == page && preview_->GetRenderer()->IsIdle(); }, 30000);
+        [this, page] { return preview_->GetPaintedPage() == page && preview_->GetRenderer()->IsIdle(); });
   }
   // Waits for any render to end and for the window to take what it gave.
   void SettleRenders() {
-    dialogtest::LoopUntil([this] { return preview_->GetRenderer()->IsIdle(); }, 30000);
+    dialogtest::LoopUntil([this] { return preview_->GetRenderer()->IsIdle(); });
     dialogtest::Settle(100);
   }
   // Selects the field's text, types `text` over it and presses Enter.
@@ -322,7 +322,7 @@ TEST_F(MainFramePreviewTest, HeavyPagesNeitherHoldTheWindowNorKeepItFromTheLastP
   const int cut_before = preview_->GetRenderer()->GetRendersCutShort();
   const int renders_before = Renders();
   preview_->ShowPage(5);
-  ASSERT_TRUE(dialogtest::LoopUntil([&] { return Renders() > renders_before; }, 10000));
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return Renders() > renders_before; }));
   preview_->ShowPage(2);
   ASSERT_TRUE(WaitForPainted(2));
   EXPECT_EQ(preview_->GetRenderer()->GetRendersCutShort(), cut_before + 1);
@@ -331,9 +331,9 @@ TEST_F(MainFramePreviewTest, HeavyPagesNeitherHoldTheWindowNorKeepItFromTheLastP
   // The window goes while a page draws: its worker goes with it.
   preview_->ShowPage(3);
   frame_->Destroy();
-  ASSERT_TRUE(dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }));
   frame_ = nullptr;
-  EXPECT_TRUE(TaskThread::WaitForAll(5000));
+  EXPECT_TRUE(TaskThread::WaitForAll(testsupport::kPatienceMs));
 }
 
 // A click on another row while that row's page is still being drawn never
@@ -357,13 +357,13 @@ TEST_F(MainFramePreviewTest, AnotherFilesPictureNeverStandsForTheClickedFile) {
   simulator.MouseMove(grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition()) +
                                                             wxPoint(cell.width / 2, cell.height / 2)));
   simulator.MouseClick();
-  ASSERT_TRUE(dialogtest::LoopUntil([&] { return list_notes_.Count(NOTIFY_ROW_CLICKED) > clicks_before; }, 10000));
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return list_notes_.Count(NOTIFY_ROW_CLICKED) > clicks_before; }));
   EXPECT_EQ(CountLabel(), "/2");
   EXPECT_TRUE(preview_->GetPagePicture() == nullptr ||
               preview_->GetPicturePath() == wxString::FromUTF8(source_dir_ + "/heavy.pdf"))
       << "showing " << preview_->GetPicturePath();
   EXPECT_TRUE(dialogtest::LoopUntil(
-      [&] { return preview_->GetPicturePath() == wxString::FromUTF8(source_dir_ + "/heavy.pdf"); }, 30000));
+      [&] { return preview_->GetPicturePath() == wxString::FromUTF8(source_dir_ + "/heavy.pdf"); }));
   EXPECT_EQ(preview_->GetPicturePage(), 1);
 }
 

@@ -61,16 +61,16 @@ class MainFrameProblemsTest : public MainFrameTest {
     const wxPoint middle = grid->CalcScrolledPosition(rect.GetPosition()) + wxPoint(rect.width / 2, rect.height / 2);
     wxUIActionSimulator simulator;
     simulator.MouseMove(grid->GetGridWindow()->ClientToScreen(middle) + wxPoint(3, 0));
-    dialogtest::Settle(50);
+    dialogtest::DeliverInput();
     simulator.MouseMove(grid->GetGridWindow()->ClientToScreen(middle));
-    dialogtest::Settle(50);
+    dialogtest::DeliverInput();
   }
   // Starts the frame again on the settings file at `path`, as the program
   // starts.
   void RestartWithSettings(const std::string& path) {
     frame_->Destroy();
     frame_ = nullptr;
-    ASSERT_TRUE(dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }, 5000));
+    ASSERT_TRUE(dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }));
     DeleteTheConfig();
     dialogs_.Clear();
     TheConfig() = new DomainConfig(wxString::FromUTF8(path));
@@ -79,7 +79,7 @@ class MainFrameProblemsTest : public MainFrameTest {
     ASSERT_TRUE(frame_->Create(2000, AppUtil::GetProductName()));
     list_ = frame_->GetSelectWindow();
     frame_->Show();
-    ASSERT_TRUE(dialogtest::LoopUntil([this] { return frame_->IsShownOnScreen(); }, 5000));
+    ASSERT_TRUE(dialogtest::LoopUntil([this] { return frame_->IsShownOnScreen(); }));
     dialogtest::Settle(300);
   }
 };
@@ -154,9 +154,9 @@ TEST_F(MainFrameProblemsTest, FailedRowsSayWhyInTheirToolTipTheRunLogAndOneMessa
   // The pointer on a failed row's status shows its reason.
   PointAt(1, kStatusColumn);
   ASSERT_TRUE(dialogtest::LoopUntil(
-      [this] { return list_->GetGrid()->GetShownCellToolTip() == wxString::FromUTF8(kGone); }, 5000));
+      [this] { return list_->GetGrid()->GetShownCellToolTip() == wxString::FromUTF8(kGone); }));
   PointAt(0, kStatusColumn);
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_->GetGrid()->GetShownCellToolTip().empty(); }, 5000))
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_->GetGrid()->GetShownCellToolTip().empty(); }))
       << "a converted row has none";
 
   EXPECT_EQ(dialogs_.Messages(),
@@ -277,7 +277,7 @@ TEST_F(MainFrameProblemsTest, SettingsProblemsAreToldOnceWhenTheWindowOpens) {
   // The program ends: nothing is written, and it is not told again.
   frame_->Destroy();
   frame_ = nullptr;
-  ASSERT_TRUE(dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([] { return wxTopLevelWindows.IsEmpty(); }));
   DeleteTheConfig();
   EXPECT_EQ(testsupport::ReadWholeFile(read_only), original);
   struct stat info;
@@ -332,7 +332,7 @@ TEST_F(MainFrameProblemsTest, ReviewPicturesOfTheRefusedFilesMessageAndAFailedRo
   std::remove(gone.c_str());
   ConvertAllAndWait();
   PointAt(1, kStatusColumn);
-  ASSERT_TRUE(dialogtest::LoopUntil([] { return ShownToolTip() != nullptr; }, 10000)) << "GTK shows the tool tip";
+  ASSERT_TRUE(dialogtest::LoopUntil([] { return ShownToolTip() != nullptr; })) << "GTK shows the tool tip";
   dialogtest::Settle(300);
   const wxRect tip = dialogtest::ScreenRectOf(ShownToolTip());
   const wxRect list = list_->GetScreenRect();

@@ -47,7 +47,7 @@ class MainFrameRowsTest : public MainFrameTest {
     };
     grid->GetGridWindow()->Bind(wxEVT_MOTION, note);
     wxUIActionSimulator().MouseMove(grid->GetGridWindow()->ClientToScreen(middle));
-    EXPECT_TRUE(dialogtest::LoopUntil([&] { return arrived; }, 10000));
+    EXPECT_TRUE(dialogtest::LoopUntil([&] { return arrived; }));
     grid->GetGridWindow()->Unbind(wxEVT_MOTION, note);
     wxToolTip* tip = grid->GetGridWindow()->GetToolTip();
     return tip != nullptr ? tip->GetTip() : wxString();

@@ -79,35 +79,61 @@ TEST_F(MainFrameTest, FrameIsThePictureWithCutCornersAndItsPanesAtTheirIds) {
   auto* behind = new wxFrame(nullptr, wxID_ANY, "behind", frame_->GetPosition(), frame_->GetSize(), wxBORDER_NONE);
   behind->SetBackgroundColour(*wxRED);
   behind->Show();
-  dialogtest::Settle(200);
+  ASSERT_TRUE(dialogtest::LoopUntil([behind] { return behind->IsShownOnScreen(); }));
   frame_->Raise();
-  dialogtest::Settle(300);
-  const wxImage shot = screencap::CaptureScreen(frame_->GetScreenRect());
+  const int w = picture.GetWidth() - 1;
+  const int h = picture.GetHeight() - 1;
+  const std::vector<wxPoint> corners = {wxPoint(0, 0), wxPoint(w, 0), wxPoint(0, h), wxPoint(w, h), wxPoint(1, 1)};
+  const std::vector<wxPoint> inside = {wxPoint(12, 12), wxPoint(w - 12, h - 12), wxPoint(w / 2, 0), wxPoint(0, h / 2)};
+  // Both windows paint some time after they are shown and raised: wait
+  // until the screen shows red where the frame does not cover it.
+  wxImage shot;
+  dialogtest::LoopUntil([&] {
+    shot = screencap::CaptureScreen(frame_->GetScreenRect());
+    for (const wxPoint& corner : corners)
+      if (PixelAt(shot, corner.x, corner.y) != *wxRED) return false;
+    for (const wxPoint& point : inside)
+      if (PixelAt(shot, point.x, point.y) == *wxRED) return false;
+    return true;
+  });
   behind->Destroy();
-  const int w = shot.GetWidth() - 1;
-  const int h = shot.GetHeight() - 1;
-  for (const wxPoint corner : {wxPoint(0, 0), wxPoint(w, 0), wxPoint(0, h), wxPoint(w, h), wxPoint(1, 1)})
+  for (const wxPoint& corner : corners)
     EXPECT_EQ(PixelAt(shot, corner.x, corner.y), *wxRED) << "corner " << corner.x << "," << corner.y;
-  for (const wxPoint inside : {wxPoint(12, 12), wxPoint(w - 12, h - 12), wxPoint(w / 2, 0), wxPoint(0, h / 2)})
-    EXPECT_NE(PixelAt(shot, inside.x, inside.y), *wxRED) << "inside " << inside.x << "," << inside.y;
+  for (const wxPoint& point : inside)
+    EXPECT_NE(PixelAt(shot, point.x, point.y), *wxRED) << "inside " << point.x << "," << point.y;
 }
 
+<<<<<<< HEAD
 TEST_F(MainFrameTest, GuideShowsUntilTheFirstFileAndClearAllCancelledKeepsTheList) {
+=======
+TEST_F(MainFrameTest, GuideShowsWhileTheListIsEmptyAndAfterClearAllButNotAfterDeletingTheLastRow) {
+  // What is painted reaches the screen some time after it was asked for.
+  auto guide_shows = [this](bool shown) {
+    return dialogtest::LoopUntil([this, shown] { return (GuideTitlePixels(list_) > 20) == shown; });
+  };
+>>>>>>> i25
   EXPECT_FALSE(list_->GetGrid()->IsShown());
-  EXPECT_GT(GuideTitlePixels(list_), 20) << "the guide's title is painted";
+  EXPECT_TRUE(guide_shows(true)) << "the guide's title is painted";
 
   const std::string pdf = testsupport::MakePdfInDir(source_dir_, "one.pdf", 2);
   ASSERT_TRUE(DropAndWait({pdf}));
-  dialogtest::Settle(100);
   EXPECT_TRUE(list_->GetGrid()->IsShown());
-  EXPECT_EQ(GuideTitlePixels(list_), 0) << "the list covers the guide";
+  EXPECT_TRUE(guide_shows(false)) << "the list covers the guide";
 
   dialogs_.AnswerNext(wxID_CANCEL);
   list_->ClearAll();
   EXPECT_EQ(list_->GetRowCount(), 1) << "Cancel keeps every row";
+<<<<<<< HEAD
   EXPECT_TRUE(list_->GetGrid()->IsShown());
   EXPECT_EQ(list_notes_.Count(NOTIFY_ROWS_REMOVED), 0);
 }
+=======
+  list_->ClearAll();
+  EXPECT_EQ(list_->GetRowCount(), 0);
+  EXPECT_FALSE(list_->GetGrid()->IsShown());
+  EXPECT_TRUE(guide_shows(true));
+  EXPECT_EQ(list_notes_.RowsOf(NOTIFY_ROWS_REMOVED), std::vector<int>{-1});
+>>>>>>> i25
 
 // However the list becomes empty, the guide comes back.
 TEST_F(MainFrameTest, GuideComesBackWheneverTheListIsEmpty) {
@@ -152,7 +178,19 @@ TEST_F(MainFrameTest, GuideComesBackWheneverTheListIsEmpty) {
   }
   // And the list comes back over it with the next file.
   ASSERT_TRUE(DropAndWait({pdf}));
+<<<<<<< HEAD
   EXPECT_TRUE(list_->GetGrid()->IsShown());
+=======
+  SelectRows({0});
+  PressKeyInList(WXK_DELETE);
+  EXPECT_EQ(list_->GetRowCount(), 0);
+  EXPECT_TRUE(list_->GetGrid()->IsShown()) << "the empty list stays";
+  EXPECT_TRUE(guide_shows(false));
+  EXPECT_EQ(dialogs_.Messages(),
+            (std::vector<std::string>{"Are you sure you want to clear all the items from the list?",
+                                      "Are you sure you want to clear all the items from the list?",
+                                      "Are you sure you want to remove the selected items from the list?"}));
+>>>>>>> i25
 }
 
 // The same five files, by the drop target and by the file dialog's path:

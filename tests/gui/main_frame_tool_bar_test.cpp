@@ -148,7 +148,7 @@ TEST_F(MainFrameToolBarTest, ButtonsAndListCommandsRestWhileTheListLoadsOrConver
   probe.seen.clear();
   ASSERT_TRUE(DropAndWait({MakeSlowPdf(source_dir_, "slow.pdf")}));
   dialogtest::Click(output_->GetStartButton());
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_->IsConverting(); }, 10000));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_->IsConverting(); }));
   for (int id : kButtonIds) EXPECT_FALSE(tools_->GetButton(id)->IsEnabled()) << id;
   dialogtest::Click(output_->GetStopButton());
   ASSERT_TRUE(WaitUntilIdle());

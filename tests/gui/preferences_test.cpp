@@ -58,7 +58,7 @@ class PreferencesTest : public testing::Test {
   }
 
   void TearDown() override {
-    EXPECT_TRUE(TaskThread::WaitForAll(20000));
+    EXPECT_TRUE(TaskThread::WaitForAll(testsupport::kPatienceMs));
     delete TheConfig();
     TheConfig() = nullptr;
   }
@@ -75,8 +75,7 @@ class PreferencesTest : public testing::Test {
       acted = true;
       dialogtest::Settle(200);
       act(dialog);
-      dialogtest::Settle(50);
-      if (dialog->IsModal()) {
+      if (!LoopUntil([dialog] { return !dialog->IsModal(); })) {
         ADD_FAILURE() << "the dialog is still open";
         dialog->EndModal(-1);
       }
@@ -392,7 +391,7 @@ TEST_F(PreferencesTest, TheNextUpdateCheckGoesThroughTheSavedProxy) {
   auto* update = new CjxProgressDialog;
   ASSERT_TRUE(update->Create(nullptr, wxID_ANY, "Check for Update", wxDefaultPosition, wxSize(420, 170)));
   update->Show(true);
-  EXPECT_TRUE(LoopUntil([update] { return !update->IsCheckRunning(); }, 20000));
+  EXPECT_TRUE(LoopUntil([update] { return !update->IsCheckRunning(); }));
   EXPECT_EQ(update->GetStatusText(), "This version of Corvane Tarnly (2.1.8)");
   update->Destroy();
   const std::string log = proxy.Log();

@@ -10,10 +10,15 @@ class wxWindow;
 
 namespace screencap {
 
-// The pixels of `area` (screen coordinates), as many as the screen shows
-// there (twice the area's size on a display of scale 2).  A screen that
-// cannot be read is a test failure and gives a black picture of the asked
-// size.
+// Paints at once what the shown windows were asked to repaint so far.  The
+// toolkit paints on its own clock, which a busy machine slows down; a
+// window that was never asked to repaint keeps what it showed.
+void PaintPending();
+
+// The pixels of `area` (screen coordinates), after PaintPending, as many as
+// the screen shows there (twice the area's size on a display of scale 2).
+// A screen that cannot be read is a test failure and gives a black picture
+// of the asked size.
 wxImage CaptureScreen(const wxRect& area);
 // The pixels of the window's client area.
 wxImage CaptureClientArea(wxWindow* window);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "support/patience.h"
+
 // wxTEST_DIALOG uses this hook class; it is defined below the include,
 // which is fine as the macro only names it where a test expands it.
 #define wxTEST_DIALOG_HOOK_CLASS SkinTestModalHook
@@ -41,10 +45,12 @@ wxImage CaptureClientArea(wxWindow* window);
 // Lets the toolkit map, move and paint windows.
 void Pump(int rounds = 20);
 
-// Repeatedly pumps until `done` answers true or about two seconds passed.
+// Repeatedly pumps until `done` answers true or testsupport::kPatience
+// passed.
 template <typename Done>
 bool PumpUntil(Done done) {
-  for (int i = 0; i < 200; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + testsupport::kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
     if (done()) return true;
     Pump(1);
   }

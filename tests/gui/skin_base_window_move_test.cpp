@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+#include "gui/dialog_test_util.h"
 #include "gui/skin_base_test_util.h"
 #include "window/base/dh_window_move.h"
 
@@ -100,8 +101,10 @@ TEST_F(WindowMoveTest, ARealPointerDragMovesTheFrameByThePointerOffset) {
   });
   wxUIActionSimulator pointer;
   pointer.MouseMove(wxPoint(120, 110));
+  dialogtest::DeliverInput();
   skintest::Pump(5);
   pointer.MouseDown();
+  dialogtest::DeliverInput();
   skintest::Pump(5);
   for (int step = 1; step <= 5; ++step) {
     pointer.MouseMove(wxPoint(120 + step * 30, 110 + step * 14));

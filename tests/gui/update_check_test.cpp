@@ -52,7 +52,6 @@ const char kLatestDetail[] = "is the latest version.";
 const char kNewerDetail[] = "Click Ok to open download page.";
 const char kUpdatePath[] = "/tarnly-update.xml";
 const char kProductPage[] = "http://127.0.0.1:9/tarnly/download.html";
-constexpr long kTestTotalLimitMs = 4000;
 
 std::string NewerText(const std::string& version) {
   return "A new version of Corvane Tarnly (" + version + ") is available.";
@@ -75,8 +74,6 @@ class UpdateCheckTest : public testing::Test {
     scratch_ = testsupport::MakeScratchDir("update");
     TheConfig() = new DomainConfig(wxString::FromUTF8(scratch_ + "/QUENTA_VOSK.cfg"));
     saved_limits_ = CurrentUpdateLimits();
-    CurrentUpdateLimits().connect_timeout_ms = 3000;
-    CurrentUpdateLimits().total_timeout_ms = kTestTotalLimitMs;
     InstallBrowserStandIn();
     server_.reset(new HttpTestServer);
     PointAt(*server_);
@@ -85,11 +82,12 @@ class UpdateCheckTest : public testing::Test {
 
   void TearDown() override {
     // No worker may outlive the test's server and settings.
+    server_->ReleaseHeld();
     if (dialog_ != nullptr) {
-      EXPECT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }, 20000));
+      EXPECT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }));
       dialog_->Destroy();
     }
-    EXPECT_TRUE(TaskThread::WaitForAll(20000));
+    EXPECT_TRUE(TaskThread::WaitForAll(testsupport::kPatienceMs));
     controls_test::Pump(30);
     server_.reset();
     delete TheConfig();
@@ -137,7 +135,7 @@ class UpdateCheckTest : public testing::Test {
     dialog = dialog != nullptr ? dialog : dialog_;
     dialog->CentreOnScreen();
     dialog->Show(true);
-    ASSERT_TRUE(LoopUntil([dialog] { return !dialog->IsCheckRunning(); }, 30000)) << "no result arrived";
+    ASSERT_TRUE(LoopUntil([dialog] { return !dialog->IsCheckRunning(); })) << "no result arrived";
   }
 
   std::string Status() const { return dialog_->GetStatusText().utf8_string(); }
@@ -274,6 +272,12 @@ TEST_F(UpdateCheckTest, RepliesAndTransfersDecideTheOutcome) {
 }
 
 TEST_F(UpdateCheckTest, ASilentServerFailsWithinTheTimeLimit) {
+  // A limit of a few seconds, far below the usual one: a check that ends
+  // well before the usual limit could have ended it obeyed this one.
+  constexpr long kTotalLimitMs = 4000;
+  CurrentUpdateLimits().connect_timeout_ms = 3000;
+  CurrentUpdateLimits().total_timeout_ms = kTotalLimitMs;
+  ASSERT_GT(saved_limits_.total_timeout_ms, 8 * kTotalLimitMs);
   HttpReply silent;
   silent.never_answer = true;
   server_->Route(kUpdatePath, silent);
@@ -282,8 +286,8 @@ TEST_F(UpdateCheckTest, ASilentServerFailsWithinTheTimeLimit) {
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   EXPECT_EQ(Status(), kTimedOut);
   EXPECT_EQ(server_->RequestCount(), 1);
-  EXPECT_GE(waited.count(), kTestTotalLimitMs - 500);
-  EXPECT_LT(waited.count(), kTestTotalLimitMs + 5000);
+  EXPECT_GE(waited.count(), kTotalLimitMs - 500);
+  EXPECT_LT(waited.count(), saved_limits_.total_timeout_ms / 2) << "the usual limit, not this one, ended it";
   // The next check can start.
   server_->Route(kUpdatePath, Ok(Reply("2.1.8")));
   ShowAndWaitForResult();
@@ -353,13 +357,14 @@ TEST_F(UpdateCheckTest, OneCheckAtATimeAndCancelKeepsTheResult) {
   controls_test::Pump(200);
   EXPECT_FALSE(dialog_->IsCheckRunning());
 
-  HttpReply slow = Ok(Reply("2.1.8"));
-  slow.delay_ms = 3000;
-  server_->Route(kUpdatePath, slow);
+  // The server answers only when the test lets it.
+  HttpReply held = Ok(Reply("2.1.8"));
+  held.held = true;
+  server_->Route(kUpdatePath, held);
   dialog_->CentreOnScreen();
   dialog_->Show(true);
   dialog_->Show(true);  // a second quick click
-  ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }, 3000));
+  ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen() && server_->RequestCount() == 1; }));
   controls_test::Pump(300);
   EXPECT_TRUE(dialog_->IsCheckRunning());
   EXPECT_EQ(Status(), "Connecting server");
@@ -368,14 +373,15 @@ TEST_F(UpdateCheckTest, OneCheckAtATimeAndCancelKeepsTheResult) {
   controls_test::Pump(100);
   EXPECT_FALSE(dialog_->IsShown());
   dialog_->Show(true);  // shown again while the check runs: no new check
-  ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }, 3000));
+  ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }));
   controls_test::Pump(200);
 
   dialog_->Raise();
   dialogtest::Click(Button(CjxProgressDialog::kCancelId));
   EXPECT_FALSE(dialog_->IsShown());
   EXPECT_TRUE(dialog_->IsCheckRunning());
-  ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }, 20000));
+  server_->ReleaseHeld();
+  ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }));
   EXPECT_FALSE(dialog_->IsShown());
   EXPECT_EQ(server_->RequestCount(), 1);
 
@@ -392,7 +398,7 @@ TEST_F(UpdateCheckTest, OneCheckAtATimeAndCancelKeepsTheResult) {
   dialog_->Hide();
   dialog_->Show(true);
   EXPECT_TRUE(dialog_->IsCheckRunning());
-  ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }, 20000));
+  ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }));
   EXPECT_EQ(server_->RequestCount(), 2);
 }
 
@@ -404,12 +410,12 @@ TEST_F(UpdateCheckTest, ASecondCheckStartsFromACleanDialog) {
   ASSERT_EQ(Status(), NewerText("2.2.0"));
   ASSERT_TRUE(OkShown());
 
-  HttpReply slow = Ok(Reply("2.1.8"));
-  slow.delay_ms = 2000;
-  server_->Route(kUpdatePath, slow);
+  HttpReply held = Ok(Reply("2.1.8"));
+  held.held = true;
+  server_->Route(kUpdatePath, held);
   dialog_->Hide();
   dialog_->Show(true);
-  ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }, 3000));
+  ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }));
   ASSERT_TRUE(dialog_->IsCheckRunning());
   EXPECT_EQ(Status(), "Connecting server");
   EXPECT_EQ(Detail(), "");
@@ -420,7 +426,8 @@ TEST_F(UpdateCheckTest, ASecondCheckStartsFromACleanDialog) {
   for (wxWindow* child : dialog_->GetChildren().front()->GetChildren())
     if (dynamic_cast<wxGauge*>(child) != nullptr) bar_shown = child->IsShown();
   EXPECT_TRUE(bar_shown);
-  ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }, 20000));
+  server_->ReleaseHeld();
+  ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }));
   EXPECT_EQ(Status(), kLatest);
 }
 
@@ -469,43 +476,45 @@ TEST_F(UpdateCheckTest, OkOpensTheProductPageAndHides) {
   server_->Route(kUpdatePath, Ok(Reply("3.0")));
   ShowAndWaitForResult();
   ASSERT_TRUE(OkShown());
-  ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }, 3000));
+  ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }));
   controls_test::Pump(200);
   dialogtest::Click(Button(CjxProgressDialog::kOkId));
   EXPECT_FALSE(dialog_->IsShown());
-  ASSERT_TRUE(LoopUntil([this] { return !testsupport::ReadWholeFile(opened_file_).empty(); }, 5000));
+  ASSERT_TRUE(LoopUntil([this] { return !testsupport::ReadWholeFile(opened_file_).empty(); }));
   EXPECT_EQ(testsupport::ReadWholeFile(opened_file_), std::string(kProductPage) + "\n");
 }
 
 TEST_F(UpdateCheckTest, ADialogDestroyedDuringACheckDropsTheLateResult) {
-  HttpReply slow = Ok(Reply("2.1.9"));
-  slow.delay_ms = 800;
-  server_->Route(kUpdatePath, slow);
+  HttpReply held = Ok(Reply("2.1.9"));
+  held.held = true;
+  server_->Route(kUpdatePath, held);
   dialog_->Show(true);
-  ASSERT_TRUE(LoopUntil([this] { return server_->RequestCount() == 1; }, 5000));
+  ASSERT_TRUE(LoopUntil([this] { return server_->RequestCount() == 1; }));
   dialog_->Destroy();
   dialog_ = nullptr;
   controls_test::Pump(50);
   // The worker finishes and its result goes nowhere.
-  EXPECT_TRUE(TaskThread::WaitForAll(20000));
+  server_->ReleaseHeld();
+  EXPECT_TRUE(TaskThread::WaitForAll(testsupport::kPatienceMs));
   controls_test::Pump(100);
 }
 
 TEST_F(UpdateCheckTest, ReviewPictureOfTheOutcomes) {
   std::vector<wxImage> shots;
   auto shoot = [this, &shots](const char* state) {
-    ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(LoopUntil([this] { return dialog_->IsShownOnScreen(); }));
     controls_test::Pump(300);
     for (const std::string& problem : dialogtest::LayoutProblems(dialog_)) ADD_FAILURE() << state << ": " << problem;
     shots.push_back(screencap::CaptureClientArea(dialog_));
   };
-  HttpReply slow = Ok(Reply("2.1.8"));
-  slow.delay_ms = 1500;
-  server_->Route(kUpdatePath, slow);
+  HttpReply held = Ok(Reply("2.1.8"));
+  held.held = true;
+  server_->Route(kUpdatePath, held);
   dialog_->CentreOnScreen();
   dialog_->Show(true);
   shoot("connecting");
-  ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }, 20000));
+  server_->ReleaseHeld();
+  ASSERT_TRUE(LoopUntil([this] { return !dialog_->IsCheckRunning(); }));
   shoot("latest");
   server_->Route(kUpdatePath, Ok(Reply("2.2.0")));
   ShowAndWaitForResult();

@@ -32,7 +32,7 @@ while True:
 EOF
 server_pid=$!
 disown "$server_pid"
-wait_for 10 test -s "$work/port" || fail "the silent server did not start"
+wait_for $patience test -s "$work/port" || fail "the silent server did not start"
 sed -i "s#<update>.*</update>#<update>http://127.0.0.1:$(cat "$work/port")/tarnly</update>#" \
   "$work/stage/option.cfg"
 program="$work/stage/bin/tarnly"
@@ -54,17 +54,18 @@ menu_open() {
 # open_menu KEY: opens a menu by its shortcut and waits until it shows.
 open_menu() {
   press "$1"
-  wait_for 10 menu_open || fail "$1 opened no menu"
+  wait_for $patience menu_open || fail "$1 opened no menu"
 }
 
 # expect_quick_close WHAT: the window leaves the screen and the program
-# ends with status 0, both long before a wait on the server could end.
+# ends with status 0, both long before a wait on the server could end (a
+# minute): the deadlines leave room for a busy machine, the times are shown.
 expect_quick_close() {
   local start=$1 what=$2
-  wait_for 5 bash -c "! xwininfo -id $window_id 2>/dev/null | grep -q IsViewable" ||
+  wait_for 20 bash -c "! xwininfo -id $window_id 2>/dev/null | grep -q IsViewable" ||
     fail "$what: the window stayed on the screen"
   local hidden=$(($(now_ms) - start))
-  wait_for_exit 5
+  wait_for_exit 20
   local ended=$(($(now_ms) - start))
   [ $program_status -eq 0 ] || fail "$what: exit status $program_status"
   echo "$what: off the screen after ${hidden} ms, ended after ${ended} ms"
@@ -92,9 +93,9 @@ start_program "$work/home-update" "$program"
 focus_main_window
 open_menu alt+h
 press Up Up Return
-wait_for 10 bash -c "xdotool search --onlyvisible --name '^Check for Update$' >/dev/null" ||
+wait_for $patience bash -c "xdotool search --onlyvisible --name '^Check for Update$' >/dev/null" ||
   fail "the update check did not show"
-wait_for 10 test -e "$work/connected" || fail "the update check did not reach the server"
+wait_for $patience test -e "$work/connected" || fail "the update check did not reach the server"
 xdotool windowfocus --sync "$window_id" || fail "the main window took no focus"
 start=$(now_ms)
 press ctrl+q

@@ -20,7 +20,7 @@ grep -q "<last-convert-dir></last-convert-dir>" "$settings" || fail "source fold
 [ "$(cat "$data/language.txt")" = "58" ] || fail "language.txt does not hold English (58) on an English desktop"
 
 press ctrl+q
-wait_for_exit 30
+wait_for_exit $patience
 cat "$program_log"
 [ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q"
 grep -q "<last-output-dir>$home/Corvane/Corvane Tarnly</last-output-dir>" "$settings" ||
@@ -38,7 +38,7 @@ focus_main_window
 [ "$(cat "$home_german/Corvane files/Corvane Tarnly/language.txt")" = "89" ] ||
   fail "language.txt does not hold German (89) on a German desktop"
 press ctrl+q
-wait_for_exit 30
+wait_for_exit $patience
 cat "$program_log"
 [ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q on a German desktop"
 [ "$(grep -c . "$program_log")" -eq 0 ] || fail "messages on standard error on a German desktop"

@@ -4,6 +4,20 @@
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Seconds to wait for a state before calling it a hang: waits end as soon as
+# their state holds, and a shared, busy machine may be many times slower
+# than a quiet one.
+patience=120
+
+# Under ctest the test holds a display slot ("id:5,slots:1"): draw on
+# display :5 ("default": the display in DISPLAY).
+display_slot="${CTEST_RESOURCE_GROUP_0_DISPLAYS:-}"
+display_slot="${display_slot#id:}"
+display_slot="${display_slot%%,*}"
+if [ -n "$display_slot" ] && [ "$display_slot" != default ]; then
+  export DISPLAY=":$display_slot"
+fi
+
 # start_program HOME PROGRAM [ARGS...]: runs it in the background; sets
 # program_pid and program_log (its standard error).
 start_program() {
@@ -16,7 +30,7 @@ start_program() {
 
 # Waits for the main window and gives it the keyboard; sets window_id.
 focus_main_window() {
-  window_id=$(timeout 30 xdotool search --sync --onlyvisible --name '^Corvane Tarnly$' | head -1)
+  window_id=$(timeout $patience xdotool search --sync --onlyvisible --name '^Corvane Tarnly$' | head -1)
   [ -n "$window_id" ] || fail "the main window did not appear"
   xdotool windowfocus --sync "$window_id" || fail "the main window took no focus"
 }
@@ -73,9 +87,9 @@ PY
 click_start() {
   local point
   point=$(start_button_point "$1") || return 1
-  wait_for 60 is_blue $point || return 1
+  wait_for $patience is_blue $point || return 1
   xdotool mousemove $point click 1
-  wait_for 30 bash -c "grep -qs Begin '$2'/*.log"
+  wait_for $patience bash -c "grep -qs Begin '$2'/*.log"
 }
 
 # Presses Ctrl+Q and waits for the program to end; sets program_status and
@@ -92,7 +106,7 @@ close_by_key() {
 # so one press at a guessed moment could come too early on a busy machine.
 start_conversion() {
   local log_dir="$1"
-  for _ in $(seq 60); do
+  for _ in $(seq $patience); do
     press F5
     wait_for 1 bash -c "grep -qs Begin '$log_dir'/*.log" && return 0
   done

@@ -28,7 +28,7 @@ export WAYLAND_DISPLAY="tarnly-test-$$"
 weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 --idle-time=0 \
   --socket="$WAYLAND_DISPLAY" --no-config --debug --log="$work/weston.log" >/dev/null 2>&1 &
 weston_pid=$!
-wait_for 30 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston did not start: $(cat "$work/weston.log")"
+wait_for $patience test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston did not start: $(cat "$work/weston.log")"
 
 # The window's place on the output (left, top, right, bottom), from the
 # compositor's own scene graph, once the window is mapped there.
@@ -57,7 +57,7 @@ home="$work/home"
 settings="$home/Corvane files/Corvane Tarnly/QUENTA_VOSK.cfg"
 start_program "$home" env -u DISPLAY GDK_BACKEND=wayland "$work/prefix/bin/tarnly" "$work/docs/three.pdf"
 position=""
-wait_for 60 bash -c "kill -0 $program_pid" || fail "the program ended at once: $(cat "$program_log")"
+wait_for $patience bash -c "kill -0 $program_pid" || fail "the program ended at once: $(cat "$program_log")"
 for _ in $(seq 600); do
   position="$(window_position)"
   [ -n "$position" ] && break
@@ -67,7 +67,7 @@ done
 [ -n "$position" ] || fail "the window was never mapped on the Wayland output"
 read -r x0 y0 x1 y1 <<<"$position"
 echo "window mapped at $x0,$y0 to $x1,$y1"
-wait_for 60 shows_grid || fail "the PDF named on the command line did not load"
+wait_for $patience shows_grid || fail "the PDF named on the command line did not load"
 # Rounded corners without a window shape: outside the rounding the desktop
 # (grey) shows, not the window's dark title bar, nor black or white.
 python3 "$here/screen_pixels.py" "$(ls "$work/shots/"*.png | head -1)" "$((x0 + 1)),$((y0 + 1))" \

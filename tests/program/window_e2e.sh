@@ -29,7 +29,7 @@ log_dir="$home/Corvane files/Corvane Tarnly/Log"
 start_program "$home" "$program" "$work/docs/three.pdf"
 focus_main_window
 click_start "$themes" "$log_dir" || fail "a click on Start started no conversion"
-wait_for 60 grep -q "Finish" "$log_dir"/*.log 2>/dev/null || fail "the conversion did not finish"
+wait_for $patience grep -q "Finish" "$log_dir"/*.log 2>/dev/null || fail "the conversion did not finish"
 for page in 1 2 3; do
   [ -s "$out/three-$page.jpg" ] || fail "three-$page.jpg missing"
 done
@@ -40,11 +40,11 @@ IFS=, read -r wx wy <<<"$start_position"
 xdotool mousemove $((wx + 300)) $((wy + 18)) mousedown 1
 for step in 1 2 3 4 5; do xdotool mousemove $((wx + 300 + step * 20)) $((wy + 18 + step * 12)); done
 xdotool mouseup 1
-wait_for 10 bash -c "[ \"\$(xdotool getwindowgeometry $window_id | awk '/Position:/ {print \$2}')\" = '$((wx + 100)),$((wy + 60))' ]" ||
+wait_for $patience bash -c "[ \"\$(xdotool getwindowgeometry $window_id | awk '/Position:/ {print \$2}')\" = '$((wx + 100)),$((wy + 60))' ]" ||
   fail "dragging the title bar from $start_position left the window at $(window_at), not $((wx + 100)),$((wy + 60))"
 echo "title bar drag: ok"
 
-close_by_key 30
+close_by_key $patience
 [ $program_status -eq 0 ] || fail "exit status $program_status after Ctrl+Q"
 [ $close_ms -le 2000 ] || fail "Ctrl+Q took $close_ms ms to end the program"
 log="$(sed 's/^# [0-9:]* //' "$log_dir"/*.log)"
@@ -68,9 +68,9 @@ end_during_slow_run() {
   start_program "$home" "$program" "$work/docs/slow.pdf"
   focus_main_window
   start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion"
-  wait_for 60 bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
+  wait_for $patience bash -c "ls '$out' 2>/dev/null | grep -q jpg" || fail "the slow conversion did not start"
   "$@"
-  wait_for_exit 60
+  wait_for_exit $patience
   [ $program_status -eq 0 ] || fail "exit status $program_status after $what during a run"
   images=$(ls "$out" | grep -c '\.jpg$')
   [ "$images" -lt 30 ] || fail "$what did not stop the run ($images of 30 pages written)"
@@ -90,7 +90,7 @@ out="$home/Corvane/Corvane Tarnly/$latin1_name"
 start_program "$home" "$program" "$work/docs/$latin1_name.pdf"
 focus_main_window
 start_conversion "$home/Corvane files/Corvane Tarnly/Log" || fail "F5 started no conversion of $latin1_name.pdf"
-wait_for 60 grep -q "Finish" "$home/Corvane files/Corvane Tarnly/Log/"*.log || fail "the conversion did not finish"
+wait_for $patience grep -q "Finish" "$home/Corvane files/Corvane Tarnly/Log/"*.log || fail "the conversion did not finish"
 for page in 1 2; do
   [ -s "$out/$latin1_name-$page.jpg" ] || fail "page $page of the Latin-1 file missing"
 done

@@ -4,12 +4,13 @@
 #include <cstdlib>
 
 #include "common/task_thread.h"
+#include "support/patience.h"
 #include "support/temp_home.h"
 
 namespace testsupport {
 
 int EndTestProcess(int result) {
-  const bool all_finished = TaskThread::WaitForAll(30000);
+  const bool all_finished = TaskThread::WaitForAll(kPatienceMs);
   if (!all_finished) std::fprintf(stderr, "a task thread was still running at the end of the tests\n");
   std::fflush(stdout);
   std::fflush(stderr);

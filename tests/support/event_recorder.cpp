@@ -27,8 +27,38 @@ void EventRecorder::QueueEvent(wxEvent* event) {
     record.state = cell->GetState();
     record.failure = cell->GetFailure();
   }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(record);
+    arrived_.notify_all();
+  }
+  HoldIfAsked(record);
+}
+
+void EventRecorder::HoldWhen(std::function<bool(const RecordedEvent&)> when, std::chrono::milliseconds limit) {
   std::lock_guard<std::mutex> lock(mutex_);
-  events_.push_back(record);
+  hold_when_ = std::move(when);
+  hold_limit_ = limit;
+  held_ = false;
+  released_ = false;
+}
+
+void EventRecorder::HoldIfAsked(const RecordedEvent& record) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!hold_when_ || held_ || released_ || !hold_when_(record)) return;
+  held_ = true;
+  arrived_.notify_all();
+  arrived_.wait_for(lock, hold_limit_, [this] { return released_; });
+}
+
+bool EventRecorder::WaitUntilHeld(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return arrived_.wait_for(lock, timeout, [this] { return held_; });
+}
+
+void EventRecorder::Release() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  released_ = true;
   arrived_.notify_all();
 }
 

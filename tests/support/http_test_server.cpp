@@ -147,7 +147,8 @@ bool HttpTestServer::ReadHead(int client, std::string& head) {
 
 void HttpTestServer::Answer(int client, const HttpReply& reply) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delay_ms);
-  while (!stopping_ && (reply.never_answer || std::chrono::steady_clock::now() < until))
+  while (!stopping_ && (reply.never_answer || (reply.held && !held_released_) ||
+                        std::chrono::steady_clock::now() < until))
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (stopping_) return;
   std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";

@@ -24,6 +24,7 @@ struct HttpReply {
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
   int delay_ms = 0;            // wait this long before answering
+  bool held = false;           // answer only once ReleaseHeld() was called
   bool never_answer = false;   // read the request, then stay silent until the server stops
   bool send_length = true;     // false: no Content-Length, the end of the body is the close
 };
@@ -44,6 +45,9 @@ class HttpTestServer {
   void Route(const std::string& path, const HttpReply& reply);
   // A 302 to `location`.
   void Redirect(const std::string& path, const std::string& location);
+  // Lets held replies go, those waiting and those to come: a test keeps a
+  // check running for exactly as long as it needs, however slow the machine.
+  void ReleaseHeld() { held_released_ = true; }
 
   int ConnectionCount() const { return connections_; }
   int RequestCount() const;
@@ -60,6 +64,7 @@ class HttpTestServer {
   int listen_fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> held_released_{false};
   std::atomic<int> connections_{0};
   mutable std::mutex mutex_;
   std::map<std::string, HttpReply> routes_;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "support/patience.h"
 #include "support/temp_home.h"
 #include "support/test_proxy.h"
 
@@ -40,7 +41,7 @@ HttpsTestServer::HttpsTestServer(const std::string& folder) {
     error_ = "openssl s_server could not be started";
     return;
   }
-  if (!WaitForListener(pid_, port_, 10000)) {
+  if (!WaitForListener(pid_, port_, kPatienceMs)) {
     StopProcess(pid_);
     error_ = "openssl s_server did not listen on port " + std::to_string(port_);
   }

@@ -288,9 +288,10 @@ bool MakeTextFile(const std::string& path) {
   return ReadWholeFile(path) == contents;
 }
 
-std::string MakePdfInDir(const std::string& dir, const std::string& name, int pages) {
+std::string MakePdfInDir(const std::string& dir, const std::string& name, int pages, int slow_shapes) {
   TestPdfOptions options;
   options.page_count = pages;
+  options.slow_shapes = slow_shapes;
   const std::string path = dir + "/" + name;
   EXPECT_TRUE(MakeTestPdf(path, options)) << path;
   return path;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/patience.h"
 #include "support/temp_home.h"
 
 extern char** environ;
@@ -85,7 +86,7 @@ void TestProxy::Start(const std::string& extra_configuration) {
     error_ = "tinyproxy could not be started";
     return;
   }
-  if (!WaitForListener(pid_, port_, 10000)) {
+  if (!WaitForListener(pid_, port_, kPatienceMs)) {
     StopProcess(pid_);
     error_ = "tinyproxy did not listen on port " + std::to_string(port_) + ": " + ReadWholeFile(dir + "/stderr.txt");
     port_ = 0;
