@@ -32,15 +32,6 @@
 namespace mainframetest {
 namespace {
 
-<<<<<<< HEAD
-=======
-// Pages slow enough that a run of this file is still busy when the test
-// looks at it.
-std::string MakeSlowPdf(const std::string& dir, const std::string& name) {
-  return testsupport::MakePdfInDir(dir, name, 16, 20000);
-}
-
->>>>>>> i25
 class MainFrameConvertTest : public MainFrameTest {
  protected:
   void ExpectIdleControls() {
@@ -242,7 +233,7 @@ TEST_F(MainFrameConvertTest, TypedOutputFolderIsTakenOnBrowsesTerms) {
     dialogs_.Clear();
     const wxString before = DomainOptionValues::Get(OPTION_OUTPUT_DIR);
     field->SetFocus();
-    ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }, 5000));
+    ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }));
     field->SelectAll();
     wxUIActionSimulator keys;
     if (c.typed.empty()) {
@@ -250,14 +241,14 @@ TEST_F(MainFrameConvertTest, TypedOutputFolderIsTakenOnBrowsesTerms) {
     } else {
       keys.Text(c.typed.c_str());
     }
-    ASSERT_TRUE(dialogtest::LoopUntil([&] { return field->GetValue().utf8_string() == c.typed; }, 5000));
+    ASSERT_TRUE(dialogtest::LoopUntil([&] { return field->GetValue().utf8_string() == c.typed; }));
     keys.Char(c.leave_key);
     const wxString expected = c.expected.empty() ? before : wxString::FromUTF8(c.expected);
     if (c.expected.empty()) {
-      EXPECT_TRUE(dialogtest::LoopUntil([&] { return !dialogs_.Messages().empty(); }, 5000));
+      EXPECT_TRUE(dialogtest::LoopUntil([&] { return !dialogs_.Messages().empty(); }));
       EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{refused});
     } else {
-      EXPECT_TRUE(dialogtest::LoopUntil([&] { return DomainOptionValues::Get(OPTION_OUTPUT_DIR) == expected; }, 5000));
+      EXPECT_TRUE(dialogtest::LoopUntil([&] { return DomainOptionValues::Get(OPTION_OUTPUT_DIR) == expected; }));
       EXPECT_TRUE(dialogs_.Messages().empty());
     }
     EXPECT_EQ(DomainOptionValues::Get(OPTION_OUTPUT_DIR), expected);
@@ -269,31 +260,31 @@ TEST_F(MainFrameConvertTest, TypedOutputFolderIsTakenOnBrowsesTerms) {
   dialogs_.Clear();
   const wxString before = DomainOptionValues::Get(OPTION_OUTPUT_DIR);
   field->SetFocus();
-  ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }));
   field->SelectAll();
   wxUIActionSimulator().Text("/no/such");
-  ASSERT_TRUE(dialogtest::LoopUntil([&] { return field->GetValue() == "/no/such"; }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return field->GetValue() == "/no/such"; }));
   frame_->Hide();
-  ASSERT_TRUE(dialogtest::LoopUntil([field] { return !field->HasFocus(); }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([field] { return !field->HasFocus(); }));
   // Whatever the field queued on leaving has run once this has.
   bool drained = false;
   output_->CallAfter([&drained] { drained = true; });
-  ASSERT_TRUE(dialogtest::LoopUntil([&drained] { return drained; }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([&drained] { return drained; }));
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_EQ(DomainOptionValues::Get(OPTION_OUTPUT_DIR), before);
   frame_->Show();
   frame_->Raise();
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return frame_->IsShownOnScreen(); }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return frame_->IsShownOnScreen(); }));
 
   // A folder typed and not yet confirmed is where F5 converts to.
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "typed.pdf", 1)}));
   field->SetFocus();
-  ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }));
   field->SelectAll();
   wxUIActionSimulator().Text(out_dir_.c_str());
-  ASSERT_TRUE(dialogtest::LoopUntil([&] { return field->GetValue().utf8_string() == out_dir_; }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return field->GetValue().utf8_string() == out_dir_; }));
   wxUIActionSimulator().Char(WXK_F5);
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_notes_.Count(NOTIFY_CONVERT_STARTING) == 1; }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return list_notes_.Count(NOTIFY_CONVERT_STARTING) == 1; }));
   ASSERT_TRUE(WaitUntilIdle());
   EXPECT_EQ(FilesIn(out_dir_ + "/typed"), std::vector<std::string>{"typed-1.jpg"});
 }

@@ -166,7 +166,7 @@ void MainFrameTest::TearDown() {
 void MainFrameTest::ChooseLanguage(int code) {
   wxCommandEvent event(wxEVT_MENU, code);
   frame_->GetMenuBarPane()->GetTitleControl()->ProcessWindowEvent(event);
-  ASSERT_TRUE(dialogtest::LoopUntil([&] { return frame_->GetLanguage() == code; }, 3000));
+  ASSERT_TRUE(dialogtest::LoopUntil([&] { return frame_->GetLanguage() == code; }));
   dialogtest::Settle(200);
 }
 
@@ -295,12 +295,7 @@ std::vector<std::string> MainFrameTest::LogEntriesSince(size_t offset) {
 }
 
 std::string MainFrameTest::MakeSlowPdf(const std::string& dir, const std::string& name) {
-  testsupport::TestPdfOptions options;
-  options.page_count = 16;
-  options.slow_shapes = 20000;
-  const std::string path = dir + "/" + name;
-  EXPECT_TRUE(testsupport::MakeTestPdf(path, options));
-  return path;
+  return testsupport::MakePdfInDir(dir, name, 16, 20000);
 }
 
 std::vector<std::string> MainFrameTest::FilesIn(const std::string& folder) {

@@ -327,7 +327,7 @@ TEST_F(MenuStripTest, LeftAndRightMoveBetweenTheMenusOpenedFromTheKeyboard) {
       .When([language] { return !HighlightedItem(language).empty(); }, press(WXK_RIGHT))
       .When(open_with_first(kFile, bar_->GetFileMenu(), "Add File(s)..."), press(WXK_ESCAPE));
   frame_->SetFocus();
-  ASSERT_TRUE(dialogtest::LoopUntil([] { return wxWindow::FindFocus() != nullptr; }, 5000));
+  ASSERT_TRUE(dialogtest::LoopUntil([] { return wxWindow::FindFocus() != nullptr; }));
   steps.Start();
   wxUIActionSimulator().Char('F', wxMOD_ALT);
   EXPECT_TRUE(dialogtest::LoopUntil(

@@ -153,7 +153,7 @@ TEST_F(MainFrameScaleTest, PicturesAndThePageHaveThePixelsOfTheDisplay) {
   ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "report.pdf", 2)}));
   ClickCell(0, 0);
   PreviewWindow* preview = frame_->GetPreviewWindow();
-  ASSERT_TRUE(dialogtest::LoopUntil([preview] { return preview->GetPaintedPage() == 1; }, 20000));
+  ASSERT_TRUE(dialogtest::LoopUntil([preview] { return preview->GetPaintedPage() == 1; }));
   const wxBitmap* page = preview->GetPagePicture();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetScaleFactor(), scale);
@@ -169,7 +169,7 @@ TEST_F(MainFrameScaleTest, ReviewPictureWithRowsAPageAndAMenu) {
                            testsupport::MakePdfInDir(source_dir_, "slides.pdf", 12)}));
   ClickCell(1, 0);
   PreviewWindow* preview = frame_->GetPreviewWindow();
-  ASSERT_TRUE(dialogtest::LoopUntil([preview] { return preview->GetPaintedPage() == 1; }, 20000));
+  ASSERT_TRUE(dialogtest::LoopUntil([preview] { return preview->GetPaintedPage() == 1; }));
   const double scale = frame_->GetContentScaleFactor();
   const std::string name = scale >= 2 ? "scale-2.png" : "scale-1.png";
   ZlMenuButton* file = frame_->GetMenuBarPane()->GetTitleControl()->GetButtons().front();

@@ -103,15 +103,11 @@ TEST_F(MainFrameTest, FrameIsThePictureWithCutCornersAndItsPanesAtTheirIds) {
     EXPECT_NE(PixelAt(shot, point.x, point.y), *wxRED) << "inside " << point.x << "," << point.y;
 }
 
-<<<<<<< HEAD
 TEST_F(MainFrameTest, GuideShowsUntilTheFirstFileAndClearAllCancelledKeepsTheList) {
-=======
-TEST_F(MainFrameTest, GuideShowsWhileTheListIsEmptyAndAfterClearAllButNotAfterDeletingTheLastRow) {
   // What is painted reaches the screen some time after it was asked for.
   auto guide_shows = [this](bool shown) {
     return dialogtest::LoopUntil([this, shown] { return (GuideTitlePixels(list_) > 20) == shown; });
   };
->>>>>>> i25
   EXPECT_FALSE(list_->GetGrid()->IsShown());
   EXPECT_TRUE(guide_shows(true)) << "the guide's title is painted";
 
@@ -123,17 +119,9 @@ TEST_F(MainFrameTest, GuideShowsWhileTheListIsEmptyAndAfterClearAllButNotAfterDe
   dialogs_.AnswerNext(wxID_CANCEL);
   list_->ClearAll();
   EXPECT_EQ(list_->GetRowCount(), 1) << "Cancel keeps every row";
-<<<<<<< HEAD
   EXPECT_TRUE(list_->GetGrid()->IsShown());
   EXPECT_EQ(list_notes_.Count(NOTIFY_ROWS_REMOVED), 0);
 }
-=======
-  list_->ClearAll();
-  EXPECT_EQ(list_->GetRowCount(), 0);
-  EXPECT_FALSE(list_->GetGrid()->IsShown());
-  EXPECT_TRUE(guide_shows(true));
-  EXPECT_EQ(list_notes_.RowsOf(NOTIFY_ROWS_REMOVED), std::vector<int>{-1});
->>>>>>> i25
 
 // However the list becomes empty, the guide comes back.
 TEST_F(MainFrameTest, GuideComesBackWheneverTheListIsEmpty) {
@@ -174,23 +162,11 @@ TEST_F(MainFrameTest, GuideComesBackWheneverTheListIsEmpty) {
     EXPECT_EQ(list_->GetRowCount(), 0);
     EXPECT_EQ(dialogs_.Messages(), c.messages);
     EXPECT_FALSE(list_->GetGrid()->IsShown());
-    EXPECT_TRUE(dialogtest::LoopUntil([this] { return GuideTitlePixels(list_) > 20; }, 5000)) << "the guide shows";
+    EXPECT_TRUE(dialogtest::LoopUntil([this] { return GuideTitlePixels(list_) > 20; })) << "the guide shows";
   }
   // And the list comes back over it with the next file.
   ASSERT_TRUE(DropAndWait({pdf}));
-<<<<<<< HEAD
   EXPECT_TRUE(list_->GetGrid()->IsShown());
-=======
-  SelectRows({0});
-  PressKeyInList(WXK_DELETE);
-  EXPECT_EQ(list_->GetRowCount(), 0);
-  EXPECT_TRUE(list_->GetGrid()->IsShown()) << "the empty list stays";
-  EXPECT_TRUE(guide_shows(false));
-  EXPECT_EQ(dialogs_.Messages(),
-            (std::vector<std::string>{"Are you sure you want to clear all the items from the list?",
-                                      "Are you sure you want to clear all the items from the list?",
-                                      "Are you sure you want to remove the selected items from the list?"}));
->>>>>>> i25
 }
 
 // The same five files, by the drop target and by the file dialog's path:
@@ -388,19 +364,19 @@ TEST_F(MainFrameTest, OutputTypeChooserOpensOnOneClickAndStoresThePick) {
     event.Skip();
   });
   ClickCell(0, 3);
-  ASSERT_TRUE(dialogtest::LoopUntil([&opened] { return opened == 1; }, 5000)) << "one click opens the list";
+  ASSERT_TRUE(dialogtest::LoopUntil([&opened] { return opened == 1; })) << "one click opens the list";
   ASSERT_TRUE(grid->IsCellEditControlShown());
   // The list is open: the keyboard moves in it and Enter picks.
   wxUIActionSimulator simulator;
   simulator.Char(WXK_DOWN);
   simulator.Char(WXK_DOWN);
   simulator.Char(WXK_RETURN);
-  EXPECT_TRUE(dialogtest::LoopUntil([grid] { return !grid->IsCellEditControlShown(); }, 5000));
+  EXPECT_TRUE(dialogtest::LoopUntil([grid] { return !grid->IsCellEditControlShown(); }));
   EXPECT_EQ(list_->GetCellValue(0, 3), "PNG");
 
   // Again on the same cell: the chooser's control is made already.
   ClickCell(0, 3);
-  EXPECT_TRUE(dialogtest::LoopUntil([&opened] { return opened == 2; }, 5000)) << "and the next click too";
+  EXPECT_TRUE(dialogtest::LoopUntil([&opened] { return opened == 2; })) << "and the next click too";
   simulator.Char(WXK_ESCAPE);
 }
 

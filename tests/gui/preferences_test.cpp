@@ -202,7 +202,7 @@ TEST_F(PreferencesTest, EscapeCancelAndTheCloseBoxLeaveWithoutStoring) {
       Field(dialog, "output-resolution")->ChangeValue("300");
       Field(dialog, "output-resolution")->SetFocus();
       c.leave(dialog);
-      EXPECT_TRUE(LoopUntil([dialog] { return !dialog->IsModal(); }, 5000));
+      EXPECT_TRUE(LoopUntil([dialog] { return !dialog->IsModal(); }));
     });
     EXPECT_EQ(TheConfig()->GetProxy().address, "proxy.example");
     EXPECT_EQ(DomainOutputSettings::GetResolution(), resolution);
