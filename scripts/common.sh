@@ -54,7 +54,9 @@ configure_and_build() {
 # start_test_displays: with DISPLAY set (and no TARNLY_TEST_DISPLAYS, a list
 # such as ":5 :6"), the tests take turns on that one display; otherwise
 # starts TARNLY_TEST_DISPLAY_COUNT (2) Xvfb servers on free display numbers.
-# Sets TEST_RESOURCE_SPEC, the ctest resource file naming the displays.
+# Writes the displays into the build's display slots file, which ctest reads
+# (tests/CMakeLists.txt names it); stop_test_displays puts back the single
+# slot a plain ctest uses, the display in DISPLAY.
 TEST_XVFB_PIDS=()
 start_test_displays() {
   local displays=()
@@ -70,13 +72,18 @@ start_test_displays() {
     done
   fi
   export DISPLAY="${displays[0]}"
-  TEST_RESOURCE_SPEC="$(mktemp /tmp/tarnly-displays-XXXXXX.json)"
   local slots="" display
   for display in "${displays[@]}"; do
     # A slot's id is the display number; the tests read it back.
     slots+="${slots:+,}{\"id\":\"${display#:}\"}"
   done
-  printf '{"version":{"major":1,"minor":0},"local":[{"displays":[%s]}]}\n' "$slots" >"$TEST_RESOURCE_SPEC"
+  write_display_slots "$slots"
+}
+
+DISPLAY_SLOTS_FILE="$BUILD_DIR/tests/display-slots.json"
+write_display_slots() {
+  [ -d "$(dirname "$DISPLAY_SLOTS_FILE")" ] || return 0
+  printf '{"version":{"major":1,"minor":0},"local":[{"displays":[%s]}]}\n' "$1" >"$DISPLAY_SLOTS_FILE"
 }
 
 # Starts an Xvfb server on the first free display number; sets XVFB_NUMBER
@@ -98,7 +105,7 @@ start_xvfb() {
 stop_test_displays() {
   local pid
   for pid in "${TEST_XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${TEST_RESOURCE_SPEC:-}" ] && rm -f "$TEST_RESOURCE_SPEC"
+  write_display_slots '{"id":"default"}'
   return 0
 }
 
@@ -108,5 +115,5 @@ run_ctest() {
   # No desktop session here: keep GTK from looking for one.
   export NO_AT_BRIDGE=1 GTK_A11Y=none
   cd "$BUILD_DIR"
-  ctest --output-on-failure -j "$(nproc)" --resource-spec-file "$TEST_RESOURCE_SPEC" "$@"
+  ctest --output-on-failure -j "$(nproc)" "$@"
 }
