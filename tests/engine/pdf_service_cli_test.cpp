@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
 #include "support/hostile_pdf.h"
+#include "support/jpeg_file.h"
 #include "support/small_disk.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
@@ -132,57 +131,14 @@ double TiffDpi(const std::string& path) {
   return read && unit == RESUNIT_INCH && x == y ? x : 0;
 }
 
-struct JpegTrap {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegTrap*>(info->err)->jump, 1); }
-
-double JpegDpiOf(FILE* file) {
-  jpeg_decompress_struct info;
-  JpegTrap trap;
-  info.err = jpeg_std_error(&trap.manager);
-  trap.manager.error_exit = JpegFail;
-  if (setjmp(trap.jump)) {
-    jpeg_destroy_decompress(&info);
-    return 0;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  const double dpi = info.density_unit == 1 && info.X_density == info.Y_density ? info.X_density : 0;
-  jpeg_destroy_decompress(&info);
-  return dpi;
-}
-
-// The first entry of the luminance quantisation table, which libjpeg's
-// quality scale sets: 80 at quality 10, 3 at 90, 2 at 95.
-int JpegLuminanceDcStep(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return 0;
-  jpeg_decompress_struct info;
-  JpegTrap trap;
-  info.err = jpeg_std_error(&trap.manager);
-  trap.manager.error_exit = JpegFail;
-  int step = 0;
-  if (setjmp(trap.jump) == 0) {
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    if (info.quant_tbl_ptrs[0] != nullptr) step = info.quant_tbl_ptrs[0]->quantval[0];
-  }
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  return step;
-}
-
 double JpegDpi(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return 0;
-  const double dpi = JpegDpiOf(file);
-  std::fclose(file);
-  return dpi;
+  testsupport::JpegPixels jpeg;
+  return testsupport::ReadJpegFile(path, false, &jpeg) ? jpeg.dpi : 0;
+}
+
+int JpegLuminanceDcStep(const std::string& path) {
+  testsupport::JpegPixels jpeg;
+  return testsupport::ReadJpegFile(path, false, &jpeg) ? jpeg.luminance_dc_step : 0;
 }
 
 // BMP has no library of its own here: the toolkit's reader, which gives the

@@ -28,6 +28,8 @@ bool Decode(FILE* file, bool as_rgb, JpegPixels* out) {
   jpeg_create_decompress(&info);
   jpeg_stdio_src(&info, file);
   jpeg_read_header(&info, TRUE);
+  out->dpi = info.density_unit == 1 && info.X_density == info.Y_density ? info.X_density : 0;
+  out->luminance_dc_step = info.quant_tbl_ptrs[0] != nullptr ? info.quant_tbl_ptrs[0]->quantval[0] : 0;
   if (as_rgb) info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   out->width = static_cast<int>(info.output_width);

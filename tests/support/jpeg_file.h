@@ -11,6 +11,10 @@ struct JpegPixels {
   int width = 0;
   int height = 0;
   int components = 0;  // 1 gray, 3 RGB
+  double dpi = 0;      // 0 unless the file gives one resolution in dots per inch
+  // The first entry of the luminance quantisation table, which libjpeg's
+  // quality scale sets: 80 at quality 10, 3 at 90, 2 at 95.
+  int luminance_dc_step = 0;
   std::vector<unsigned char> pixels;
 };
 
