@@ -1,8 +1,10 @@
 #include "window/main_frame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
@@ -60,6 +62,15 @@ bool MainFrame::CreateSkinned(wxWindowID id, wxBitmap* background, const wxStrin
 }
 
 bool MainFrame::Create(wxWindowID, const wxString&) { return false; }
+
+void MainFrame::PlaceInWorkArea() {
+  const int found = wxDisplay::GetFromWindow(this);
+  const wxRect work = wxDisplay(found == wxNOT_FOUND ? 0u : static_cast<unsigned>(found)).GetClientArea();
+  const wxSize size = GetSize();
+  // Centred where it fits; where it does not, the overhang goes to the
+  // right and the bottom, away from the title bar.
+  Move(work.x + std::max(0, (work.width - size.x) / 2), work.y + std::max(0, (work.height - size.y) / 2));
+}
 
 void MainFrame::OnLanguageChanged(wxCommandEvent&) {}
 

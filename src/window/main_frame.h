@@ -46,6 +46,11 @@ class MainFrame : public wxFrame, public CjxObserver, public CjxSubject {
 
   wxBitmap* GetBackground() const { return background_; }
 
+  // Puts the frame in the middle of the work area of the display it opens
+  // on; one larger than that area starts at its top-left corner, so the
+  // title bar and its buttons can always be reached.
+  void PlaceInWorkArea();
+
  protected:
   // Asked before the process ends: true when nothing runs any more.
   // Otherwise the frame has asked its work to stop and calls Close again

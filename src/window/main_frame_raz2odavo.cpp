@@ -91,7 +91,7 @@ bool MainFrameRAZ2ODAVO::Create(wxWindowID id, const wxString& title) {
   ConnectObservers();
 
   Fit();
-  Centre();
+  PlaceInWorkArea();
   PrepareGuideIcons();
   select_window_->Bind(wxEVT_PAINT, &MainFrameRAZ2ODAVO::DrawGuide, this);
   SetUpShortcuts();
