@@ -25,6 +25,7 @@
 #include "window/base/dh_grid_cell_choice_editor.h"
 #include "window/base/dh_keyboard_access.h"
 #include "window/base/message_util.h"
+#include "window/base/text_measure.h"
 #include "window/base/xy_grid.h"
 #include "window/base/zq_grid_cell_choice_renderer.h"
 #include "window/base/zq_grid_cell_renderer.h"
@@ -536,13 +537,34 @@ void SelectWindow::SendProblemReport(wxString text) {
 
 wxString SelectWindow::CellToolTip(int row, int column) {
   if (column == tool_tip_column_ && tool_tip_column_ >= 0) return GetCellValue(row, tool_tip_text_column_);
-  if (column < 0 || column >= static_cast<int>(column_kinds_.size()) || column_kinds_[column] != kStatus)
-    return wxString();
+  if (column < 0 || column >= static_cast<int>(column_kinds_.size())) return wxString();
+  if (column_kinds_[column] == kStatus) return StatusToolTip(row, column);
+  // The output type chooser's names are short and listed when it opens.
+  if (column_kinds_[column] == kOutputType) return wxString();
+  const wxString text = GetCellValue(row, column);
+  wxGridCellAttr* attr = grid_->GetOrCreateCellAttr(row, column);
+  const wxFont font = attr->GetFont();
+  attr->DecRef();
+  // The grid draws a text cell's value inside a one-pixel margin.
+  return TextIsCut(row, column, text, font, 1) ? text : wxString();
+}
+
+wxString SelectWindow::StatusToolTip(int row, int column) {
   ZqGridCellRenderer* renderer = StatusRendererOf(grid_, row, column);
   if (renderer == nullptr) return wxString();
-  const wxString tip = renderer->GetToolTipText();
+  const wxString reason = renderer->GetToolTipText();
+  const wxString text = renderer->GetText();
   renderer->DecRef();
-  return tip;
+  // The status renderer draws its text in the interface font.
+  if (!TextIsCut(row, column, text, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
+                 ZqGridCellRenderer::kTextIndent))
+    return reason;
+  return reason.empty() ? text : text + "\n" + reason;
+}
+
+bool SelectWindow::TextIsCut(int row, int column, const wxString& text, const wxFont& font, int indent) const {
+  if (text.empty()) return false;
+  return indent + TextMeasure::Extent(grid_->GetGridWindow(), text, font).x > grid_->CellToRect(row, column).width - indent;
 }
 
 void SelectWindow::DeleteSelected() {

@@ -166,8 +166,12 @@ class SelectWindow : public ZqPieceWindow {
   // it); nothing for an empty text.
   void SendProblemReport(wxString text);
   // The tool tip of a cell: the text of the tool tip column (the whole
-  // path of a file name) or, on a failed row's status cell, the reason.
+  // path of a file name); on any other cell its whole text when the cell
+  // cuts it, and on a failed row's status cell the reason as well.
   wxString CellToolTip(int row, int column);
+  wxString StatusToolTip(int row, int column);
+  // True when the text shown in the cell is wider than the cell.
+  bool TextIsCut(int row, int column, const wxString& text, const wxFont& font, int indent) const;
   // The button comes up after a press on an output type cell: the chooser
   // put there opens its list.
   void OnGridLeftUp(wxMouseEvent& event);

@@ -1,8 +1,10 @@
 // What the rows of the file list say: the state of a row a run has not
-// reached yet, row numbers that fit their column, and the whole path of a
-// file under the pointer.
+// reached yet, row numbers that fit their column, the whole path of a
+// file and the whole text of a cut cell under the pointer.
 #include "gui/main_frame_fixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "gui/dialog_test_util.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
+#include "domain/domain_convert_pdf.h"
 #include "window/base/xy_grid.h"
 #include "window/base/zq_grid_cell_renderer.h"
 #include "window/main_frame_raz2odavo.h"
@@ -32,12 +35,13 @@ class MainFrameRowsTest : public MainFrameTest {
     }
     return states;
   }
-  // The tool tip the list shows with the pointer over a cell's middle.
+  // The tool tip the list shows with the pointer over a cell, near its
+  // left end (a wide cell may reach past the list's right edge).
   wxString ToolTipOver(int row, int column) {
     XyGrid* grid = list_->GetGrid();
     const wxRect rect = grid->CellToRect(row, column);
     const wxPoint middle =
-        grid->CalcScrolledPosition(rect.GetPosition()) + wxPoint(rect.width / 2, rect.height / 2);
+        grid->CalcScrolledPosition(rect.GetPosition()) + wxPoint(std::min(rect.width / 2, 10), rect.height / 2);
     // The list has seen the pointer there once the motion arrived (this
     // handler, bound later, runs first and passes the event on).
     bool arrived = false;
@@ -45,8 +49,12 @@ class MainFrameRowsTest : public MainFrameTest {
       arrived = arrived || event.GetPosition() == middle;
       event.Skip();
     };
+    // From a step aside, so the pointer moves even when it was there.
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(grid->GetGridWindow()->ClientToScreen(middle + wxPoint(3, 0)));
+    dialogtest::DeliverInput();
     grid->GetGridWindow()->Bind(wxEVT_MOTION, note);
-    wxUIActionSimulator().MouseMove(grid->GetGridWindow()->ClientToScreen(middle));
+    pointer.MouseMove(grid->GetGridWindow()->ClientToScreen(middle));
     EXPECT_TRUE(dialogtest::LoopUntil([&] { return arrived; }));
     grid->GetGridWindow()->Unbind(wxEVT_MOTION, note);
     wxToolTip* tip = grid->GetGridWindow()->GetToolTip();
@@ -107,6 +115,44 @@ TEST_F(MainFrameRowsTest, FileNameCellsShowTheirWholePathAsToolTip) {
   } hovers[] = {{0, 0, first}, {1, 0, second}, {1, 2, ""}, {0, 0, first}};
   for (const auto& hover : hovers) {
     EXPECT_EQ(ToolTipOver(hover.row, hover.column).utf8_string(), hover.tip) << hover.row << "," << hover.column;
+  }
+}
+
+// A page count, a typed range or a state that its cell cuts (a long
+// language, larger text) shows whole under the pointer; with room for it
+// the cell shows no tool tip.  A failed row's reason stays in its tip.
+TEST_F(MainFrameRowsTest, CutCellsShowTheirWholeTextUnderThePointer) {
+  const std::string gone = testsupport::MakePdfInDir(source_dir_, "gone.pdf", 1);
+  ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "a.pdf", 12), gone}));
+  ASSERT_TRUE(EditCell(0, DomainConvertPDF::kColumnSelectedPage, "1,3,5,7-9,11"));
+  std::remove(gone.c_str());
+  list_->ConvertAll();
+  ASSERT_TRUE(WaitUntilIdle());
+  const std::string reason = StatusOf(1)->GetToolTipText().utf8_string();
+  ASSERT_FALSE(reason.empty()) << "the failed row says why";
+
+  const struct {
+    int row;
+    int column;
+    std::string cut_tip;   // with a cell far narrower than its text
+    std::string wide_tip;  // with room for the text
+  } cells[] = {
+      {0, DomainConvertPDF::kColumnTotalPages, "12", ""},
+      {0, DomainConvertPDF::kColumnSelectedPage, list_->GetCellValue(0, 4).utf8_string(), ""},
+      {0, DomainConvertPDF::kColumnStatus, "100%", ""},
+      {1, DomainConvertPDF::kColumnStatus, "Failed\n" + reason, reason},
+  };
+  XyGrid* grid = list_->GetGrid();
+  // The grid refuses narrower columns than this.
+  grid->SetColMinimalAcceptableWidth(1);
+  for (const auto& cell : cells) {
+    SCOPED_TRACE(std::to_string(cell.row) + "," + std::to_string(cell.column));
+    const int width = grid->GetColSize(cell.column);
+    grid->SetColSize(cell.column, 8);
+    EXPECT_EQ(ToolTipOver(cell.row, cell.column).utf8_string(), cell.cut_tip);
+    grid->SetColSize(cell.column, 400);
+    EXPECT_EQ(ToolTipOver(cell.row, cell.column).utf8_string(), cell.wide_tip);
+    grid->SetColSize(cell.column, width);
   }
 }
 
