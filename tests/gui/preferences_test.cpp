@@ -87,6 +87,27 @@ class PreferencesTest : public testing::Test {
     EXPECT_EQ(OpenPreferenceDialog(), nullptr);
   }
 
+  // Opens the dialog, fills it with `fill` and presses Save.  With a
+  // `refusal`, Save shows just that message, keeps the dialog open (closed
+  // here then) and stores nothing; without one, it takes the values
+  // without a word.
+  void SaveExpecting(mainframetest::DialogRecorder& messages, const std::string& refusal,
+                     const std::function<void(PreferenceDialog*)>& fill) {
+    messages.Clear();
+    const std::string before = testsupport::ReadWholeFile(path_);
+    RunPreferences([&](PreferenceDialog* dialog) {
+      fill(dialog);
+      Click(dialog->FindWindow(PreferenceDialog::kSaveId));
+      if (refusal.empty()) return;
+      EXPECT_TRUE(dialog->IsModal()) << "a refused Save keeps the dialog open";
+      dialog->Close();
+    });
+    EXPECT_EQ(messages.Messages(), refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{refusal});
+    if (!refusal.empty()) {
+      EXPECT_EQ(testsupport::ReadWholeFile(path_), before) << "nothing stored";
+    }
+  }
+
   void Store(const char* address, const char* port) {
     ProxySettings proxy;
     proxy.address = address;
@@ -228,24 +249,13 @@ TEST_F(PreferencesTest, OutputPageRefusesValuesOutOfRangeAndStoresValidOnes) {
                {" 72 ", "100", " 30 ", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.resolution) + " / " + c.quality);
-    messages.Clear();
-    const std::string before = testsupport::ReadWholeFile(path_);
-    RunPreferences([&c](PreferenceDialog* dialog) {
+    SaveExpecting(messages, c.message, [&c](PreferenceDialog* dialog) {
       dialog->GetPageContainer()->SetSelection(1);
       dialogtest::Settle(100);
       Field(dialog, "output-resolution")->ChangeValue(c.resolution);
       Field(dialog, "output-jpeg-quality")->ChangeValue(c.quality);
       Field(dialog, "output-page-timeout")->ChangeValue(c.timeout);
-      Click(dialog->FindWindow(PreferenceDialog::kSaveId));
-      if (!c.message.empty()) {
-        EXPECT_TRUE(dialog->IsModal()) << "a refused Save keeps the dialog open";
-        dialog->Close();
-      }
     });
-    EXPECT_EQ(messages.Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-    if (!c.message.empty()) {
-      EXPECT_EQ(testsupport::ReadWholeFile(path_), before) << "nothing stored";
-    }
   }
   EXPECT_EQ(DomainOutputSettings::GetResolution(), 72);
   EXPECT_EQ(DomainOutputSettings::GetJpegQuality(), 100);
@@ -303,9 +313,7 @@ TEST_F(PreferencesTest, OutputOptionsAreCheckedStoredAndReadBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.columns) + " / " + c.gap + " / " + c.width + " / " + c.height);
-    messages.Clear();
-    const std::string before = testsupport::ReadWholeFile(path_);
-    RunPreferences([&](PreferenceDialog* dialog) {
+    SaveExpecting(messages, c.message, [&](PreferenceDialog* dialog) {
       dialog->GetPageContainer()->SetSelection(1);
       dialogtest::Settle(100);
       EXPECT_FALSE(window(dialog, "join-columns")->IsEnabled()) << "columns apply to joined pages only";
@@ -324,16 +332,7 @@ TEST_F(PreferencesTest, OutputOptionsAreCheckedStoredAndReadBack) {
       Field(dialog, "join-gap")->ChangeValue(c.gap);
       Field(dialog, "fit-width")->ChangeValue(c.width);
       Field(dialog, "fit-height")->ChangeValue(c.height);
-      Click(dialog->FindWindow(PreferenceDialog::kSaveId));
-      if (!c.message.empty()) {
-        EXPECT_TRUE(dialog->IsModal()) << "a refused Save keeps the dialog open";
-        dialog->Close();
-      }
     });
-    EXPECT_EQ(messages.Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-    if (!c.message.empty()) {
-      EXPECT_EQ(testsupport::ReadWholeFile(path_), before) << "nothing stored";
-    }
   }
   DomainOutputOptions expected;
   expected.color = 1;
