@@ -26,6 +26,8 @@ wxString JoinPath(const wxString& folder, const wxString& name) {
 
 }  // namespace
 
+std::atomic<int> DomainConvertRAZ2ODAVO::stop_grace_ms_{0};
+
 DomainConvertRAZ2ODAVO::~DomainConvertRAZ2ODAVO() { StopAndWait(); }
 
 wxString DomainConvertRAZ2ODAVO::GetTargetExtension() { return wxString(); }
@@ -58,6 +60,7 @@ int DomainConvertRAZ2ODAVO::ConvertRows(DomainTaskRecord& record) {
   imager.dpi = DomainOutputSettings::GetResolution();
   imager.jpeg_quality = DomainOutputSettings::GetJpegQuality();
   imager.page_timeout = DomainOutputSettings::GetPageTimeout();
+  imager.stop_grace_ms = stop_grace_ms_;
   const DomainOutputOptions options = DomainOutputSettings::GetOptions();
   imager.color = options.color;
   imager.page_layout = options.page_layout;

@@ -4,6 +4,7 @@
 #ifndef TARNLY_DOMAIN_DOMAIN_CONVERT_RAZ2ODAVO_H
 #define TARNLY_DOMAIN_DOMAIN_CONVERT_RAZ2ODAVO_H
 
+#include <atomic>
 #include <chrono>
 
 #include "domain/domain_convert_pdf.h"
@@ -32,6 +33,9 @@ class DomainConvertRAZ2ODAVO : public DomainConvertPDF {
   // two steps per finished page out of 2 * total + 1, so it grows with the
   // pages up to 99 and stays below 100, which only a finished row shows.
   static int ProgressPercent(int done, int total);
+  // How long the pages under way may still take after Stop before they
+  // are cut off; 0 (as at start) leaves the service's default.
+  static void SetStopGrace(int milliseconds) { stop_grace_ms_ = milliseconds; }
 
  private:
   // Where the library reports on one row, on the conversion thread's stack.
@@ -60,6 +64,8 @@ class DomainConvertRAZ2ODAVO : public DomainConvertPDF {
   // The notes on single pages of a converted row, in one run log line after
   // the row's (a failed row's line names them itself).
   void LogPageNotes(const wxString& source, const wxString& out, const DomainPageNotes& notes);
+
+  static std::atomic<int> stop_grace_ms_;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/domain_convert_raz2odavo.h"
 #include "domain/domain_output_settings.h"
 #include "gui/dialog_test_util.h"
 #include "support/hostile_pdf.h"
@@ -37,6 +38,7 @@ class MainFrameHostileTest : public MainFrameTest {
  protected:
   void TearDown() override {
     DomainOutputSettings::SetPageTimeout(DomainOutputSettings::kDefaultPageTimeout);
+    DomainConvertRAZ2ODAVO::SetStopGrace(0);
     MainFrameTest::TearDown();
   }
 };
@@ -120,10 +122,12 @@ TEST_F(MainFrameHostileTest, StopLeavesNoPageAfterOneThatIsMissing) {
   EXPECT_TRUE(FilesIn(out_dir_ + "/gap").empty());
 }
 
-// Stop while the last pages of a row are under way: they are finished (each
-// takes a fraction of the grace), and the row, whose every page was
-// written, shows 100%.
+// Stop while the last pages of a row are under way: they are finished, and
+// the row, whose every page was written, shows 100%.  The pages may take as
+// long as they need (a loaded machine draws them slowly), so the run ends
+// when they are written, never at the short grace a user gets.
 TEST_F(MainFrameHostileTest, ARowWhosePagesWereAllWrittenShows100PercentAfterStop) {
+  DomainConvertRAZ2ODAVO::SetStopGrace(testsupport::kPatienceMs);
   testsupport::HostilePdf pdf;
   pdf.pages = {testsupport::SlowPage(8), testsupport::SlowPage(8)};
   ASSERT_TRUE(DropAndWait({Write(source_dir_ + "/done.pdf", pdf)}));

@@ -65,7 +65,7 @@ struct DomainConversionRequest {
   int page_timeout = 0;      // seconds; 0: PDF_DEFAULT_PAGE_TIMEOUT
   int memory_budget_mb = 0;  // per worker; 0: PDF_DEFAULT_MEMORY_BUDGET_MB
   // How long pages under way may still take after a stop.
-  int stop_grace_ms = 300;
+  int stop_grace_ms = PDF_DEFAULT_STOP_GRACE_MS;
   void* context = nullptr;
   PdfProgressFunc progress = nullptr;
   PdfPageNoteFunc page_note = nullptr;

@@ -225,6 +225,7 @@ int ConvertEntry(PdfService* self, const char* source_utf8, const char* page_lis
     request.page_note = self != nullptr ? self->page_note : nullptr;
     request.page_timeout = self != nullptr ? self->page_timeout : 0;
     request.memory_budget_mb = self != nullptr ? self->memory_budget_mb : 0;
+    if (self != nullptr && self->stop_grace_ms > 0) request.stop_grace_ms = self->stop_grace_ms;
     const auto run = std::make_shared<DomainConversionRun>(request);
     const int result = run->Run();
     if (self != nullptr) self->system_error = run->SystemError();
@@ -278,6 +279,7 @@ int CreatePdfService(PdfService* service) {
   service->password = nullptr;
   service->page_timeout = 0;
   service->memory_budget_mb = 0;
+  service->stop_grace_ms = 0;
   service->system_error = 0;
   service->color = PDF_COLOR_RGB;
   service->lossless = 0;

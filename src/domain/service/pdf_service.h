@@ -267,11 +267,15 @@ struct PdfService {
   // PDF_DEFAULT_MEMORY_BUDGET_MB.  Either way no more than a share of the
   // machine's memory for each worker.
   int memory_budget_mb;
+  // Milliseconds the pages under way may still take after a stop before
+  // they are cut off; 0 means PDF_DEFAULT_STOP_GRACE_MS.
+  int stop_grace_ms;
 };
 
 enum {
   PDF_DEFAULT_PAGE_TIMEOUT = 120,
-  PDF_DEFAULT_MEMORY_BUDGET_MB = 1024
+  PDF_DEFAULT_MEMORY_BUDGET_MB = 1024,
+  PDF_DEFAULT_STOP_GRACE_MS = 300
 };
 
 // Fills a caller-owned record; returns 0 on success.
