@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include <tiffio.h>
 #include <webp/decode.h>
 
+#include "domain/service/domain_conversion_run.h"
 #include "domain/service/domain_mono_converter.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
@@ -625,6 +630,57 @@ TEST_F(PdfServiceOutputOptions, BlackAndWhiteTiffHoldsThePixelsOfTheBlackAndWhit
   ASSERT_EQ(joined_png.width, joined_tif.width);
   ASSERT_EQ(joined_png.height, joined_tif.height);
   EXPECT_TRUE(joined_png.pixels == joined_tif.pixels);
+}
+
+// A worker whose black-and-white page is ready before the pages ahead of
+// it hands the page in and goes on to its next one: here page 1 is held in
+// its worker until the other worker has drawn pages 2 to 4.  The pages
+// still go into the file in order, each holding the pixels of its own
+// black-and-white PNG.
+TEST_F(PdfServiceOutputOptions, BlackAndWhitePagesReadyOutOfTurnGoIntoTheFileInOrder) {
+  const std::string pdf = MakePdf("doc.pdf", 5);
+  service_.dpi = 40;
+  service_.color = PDF_COLOR_MONO;
+  const std::string png = testsupport::MakeScratchDir("out-of-turn-png");
+  ASSERT_EQ(PDF_OK, Convert(pdf, "1-5", PDF_FORMAT_PNG, png));
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::set<int> ready;
+  bool others_went_on = false;
+  DomainConversionRequest request;
+  request.source_utf8 = pdf;
+  request.page_list = "1-5";
+  request.format = PDF_FORMAT_TIF;
+  request.output_dir_utf8 = testsupport::MakeScratchDir("out-of-turn");
+  request.dpi = 40;
+  request.workers = 2;
+  request.color = PDF_COLOR_MONO;
+  request.page_layout = PDF_LAYOUT_MULTIPAGE;
+  request.page_ready = [&](int page) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ready.insert(page);
+    changed.notify_all();
+    if (page != 1) return;
+    // Only a hang runs into this deadline: the old turn-taking kept the
+    // other worker waiting with page 2 until page 1 was in.
+    others_went_on = changed.wait_for(lock, std::chrono::seconds(60), [&] {
+      return ready.count(2) != 0 && ready.count(3) != 0 && ready.count(4) != 0;
+    });
+  };
+  ASSERT_EQ(PDF_OK, std::make_shared<DomainConversionRun>(request)->Run());
+  EXPECT_TRUE(others_went_on);
+  const std::string tif = request.output_dir_utf8 + "/doc.tif";
+  for (int page = 1; page <= 5; ++page) {
+    SCOPED_TRACE(page);
+    const Decoded expected = DecodePng(png + "/doc-" + std::to_string(page) + ".png");
+    const Decoded actual = DecodeTiff(tif, page - 1);
+    EXPECT_EQ(5, actual.pages);
+    EXPECT_EQ(COMPRESSION_CCITTFAX4, actual.compression);
+    ASSERT_EQ(expected.width, actual.width);
+    ASSERT_EQ(expected.height, actual.height);
+    EXPECT_TRUE(expected.pixels == actual.pixels);
+  }
 }
 
 // Pages stacked or in columns with the gap between them, each page where
