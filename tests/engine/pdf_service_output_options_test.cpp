@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "domain/service/domain_mono_converter.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
+#include "domain/service/domain_webp_encoder.h"
 #include "domain/service/pdf_service.h"
 #include "support/gif_file.h"
 #include "support/jpeg_file.h"
@@ -512,6 +514,39 @@ TEST_F(PdfServiceOutputOptions, WebpIsLossyAtTheQualityOrLossless) {
   EXPECT_LE(MeanGrayDifference(DecodeWebp(fine), colour), 2.0);
   EXPECT_LT(fs::file_size(coarse), fs::file_size(fine) * 3 / 4) << "the quality reaches the encoder";
   EXPECT_GT(MeanGrayDifference(DecodeWebp(coarse), colour), MeanGrayDifference(DecodeWebp(fine), colour));
+}
+
+// Lossless WebP finds pixels repeated far above, as the letters and rules
+// of a page are: a block of noise 800 rows below its first copy costs next
+// to nothing the second time, and every pixel decodes back.
+TEST(WebpEncoder, LosslessCodesRepeatsFarAboveAsCopies) {
+  const int width = 300;
+  const int height = 1200;
+  const int block_rows = 200;
+  const int repeat_at = 800;
+  const size_t row_bytes = static_cast<size_t>(width) * 3;
+  std::mt19937 noise(7);
+  std::vector<unsigned char> once(row_bytes * height, 255);
+  for (size_t i = 0; i < row_bytes * block_rows; ++i) once[i] = static_cast<unsigned char>(noise());
+  std::vector<unsigned char> twice = once;
+  std::copy(once.begin(), once.begin() + row_bytes * block_rows, twice.begin() + row_bytes * repeat_at);
+
+  const std::string dir = testsupport::MakeScratchDir("webp-repeat");
+  const DomainWebpEncoder encoder(0, true);
+  auto write = [&](const std::vector<unsigned char>& pixels, const std::string& name) {
+    const DomainImageView view{pixels.data(), width, height, static_cast<std::ptrdiff_t>(row_bytes), 72};
+    EXPECT_TRUE(encoder.Write(view, dir + "/" + name));
+    return dir + "/" + name;
+  };
+  const std::string once_path = write(once, "once.webp");
+  const std::string twice_path = write(twice, "twice.webp");
+  EXPECT_GT(fs::file_size(once_path), row_bytes * block_rows * 9 / 10) << "noise does not shrink";
+  EXPECT_LT(fs::file_size(twice_path), fs::file_size(once_path) * 11 / 10);
+  const Decoded decoded = DecodeWebp(twice_path);
+  ASSERT_EQ(width, decoded.width);
+  ASSERT_EQ(height, decoded.height);
+  ASSERT_EQ(3, decoded.channels);
+  EXPECT_TRUE(decoded.pixels == twice);
 }
 
 // Where the page draws nothing the image is transparent; composited onto
