@@ -11,11 +11,15 @@
 
 #include "window/base/cjx_observer.h"
 #include "window/base/cjx_subject.h"
+#include "window/base/dh_toolkit_defaults.h"
 
 class MainFrame : public wxFrame, public CjxObserver, public CjxSubject {
  public:
   MainFrame();
   ~MainFrame() override;
+  // Looked up once: the outline's painter asks on every repaint of the
+  // window (see DhToolkitDefaults).
+  wxVisualAttributes GetDefaultAttributes() const override { return DhToolkitDefaults<wxFrame>(*this); }
 
   // Creates the frame from `background` (a heap bitmap the frame then owns)
   // with its size, outline and icon.  False when the window cannot be made.

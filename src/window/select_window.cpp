@@ -24,6 +24,7 @@
 #include "domain/file_row_array.h"
 #include "window/base/dh_grid_cell_choice_editor.h"
 #include "window/base/dh_keyboard_access.h"
+#include "window/base/dh_repaint_batch.h"
 #include "window/base/message_util.h"
 #include "window/base/xy_grid.h"
 #include "window/base/zq_grid_cell_choice_renderer.h"
@@ -455,7 +456,10 @@ bool SelectWindow::AddDroppedNames(const wxArrayString& names) {
 void SelectWindow::BeginLoad() {
   // Loads may overlap (a drop during a load): the other panes lock at the
   // first and unlock after the last.
-  if (loads_running_++ == 0) Send(NOTIFY_LOAD_STARTED);
+  if (loads_running_++ == 0) {
+    DhRepaintBatch batch;
+    Send(NOTIFY_LOAD_STARTED);
+  }
   UnbindListInput();
 }
 
@@ -472,6 +476,7 @@ void SelectWindow::StartLoading(const wxString& paths) {
 void SelectWindow::OnFilesLoaded(wxCommandEvent& event) {
   std::unique_ptr<FileRowArray> rows = FileRowArray::TakeFrom(event);
   if (loads_running_ > 0 && --loads_running_ == 0) {
+    DhRepaintBatch batch;
     Send(NOTIFY_LOAD_FINISHED);
     if (!converting_) BindListInput();
   }
@@ -724,14 +729,16 @@ void SelectWindow::ConvertRows(const std::vector<int>& rows) {
   for (int row : rows) ShowWaiting(row);
   converting_ = true;
   run_summary_ = DomainRunSummary();
+  if (driver_->WantsPolling()) timer_.Start(kProgressPollMs);
+  driver_->SetProgressTimer(&timer_);
+  // The workers start first: the panes lock while they render.  Without a
+  // worker the driver queues the finished event, which unlocks everything
+  // again once this returns.
+  driver_->StartConvert(std::move(job));
+  DhRepaintBatch batch;
   Send(NOTIFY_CONVERT_STARTING);
   Send(NOTIFY_CONVERT_LOCK);
   LockList();
-  if (driver_->WantsPolling()) timer_.Start(kProgressPollMs);
-  driver_->SetProgressTimer(&timer_);
-  // Without a worker the driver queues the finished event at once, which
-  // unlocks everything again.
-  driver_->StartConvert(std::move(job));
 }
 
 std::unique_ptr<DomainConvertJob> SelectWindow::BuildJob(const std::vector<int>& rows) {
@@ -864,9 +871,12 @@ void SelectWindow::OnConvertFinished(wxCommandEvent& event) {
   run_summary_.converted = event.GetInt();
   run_summary_.log_error = static_cast<int>(event.GetExtraLong());
   run_summary_.log_file = event.GetString();
-  Send(NOTIFY_CONVERT_ENDED, &run_summary_);
-  Send(NOTIFY_CONVERT_UNLOCK);
-  UnlockList();
+  {
+    DhRepaintBatch batch;
+    Send(NOTIFY_CONVERT_ENDED, &run_summary_);
+    Send(NOTIFY_CONVERT_UNLOCK);
+    UnlockList();
+  }
   // One message for the whole run: the rows that failed and a run log that
   // could not be written.
   SendProblemReport(ReportUtil::RunProblems(run_summary_));

@@ -293,11 +293,11 @@ double MeanGrayDifference(const Decoded& image, const Decoded& colour) {
 }
 
 // Share of pixels where the black-and-white image agrees with the colour
-// rendering cut at mid-gray: text pages must keep nearly every pixel.
+// rendering cut at the ink level: text pages must keep nearly every pixel.
 double InkAgreement(const Decoded& mono, const Decoded& colour, int left, int top, int right, int bottom) {
   int agree = 0;
   for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) agree += (GrayOf(mono, x, y) < 128) == (Luma(colour.At(x, y)) < 144);
+    for (int x = left; x < right; ++x) agree += (GrayOf(mono, x, y) < 128) == (Luma(colour.At(x, y)) < DomainMonoConverter::kInkBelow);
   }
   return static_cast<double>(agree) / ((right - left) * (bottom - top));
 }

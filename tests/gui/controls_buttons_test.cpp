@@ -6,7 +6,9 @@
 #include <wx/uiaction.h>
 
 #include "gui/controls_fixture.h"
+#include "gui/dialog_test_util.h"
 #include "window/base/dh_bitmap_button.h"
+#include "window/base/dh_repaint_batch.h"
 #include "window/base/dh_word_button.h"
 
 namespace controls_test {
@@ -148,6 +150,41 @@ TEST_F(WordButtonTest, DoubleClickSendsOneClickPerRelease) {
   sim.MouseDblClick();
   Pump(200);
   EXPECT_EQ(clicks_.size(), 2u);
+}
+
+// Many controls changing together (a run starting) are painted together
+// once the loop runs, not one by one on the spot; but every change still
+// reaches the screen.
+TEST_F(WordButtonTest, ChangesInARepaintBatchShowOnceTheLoopRuns) {
+  DhWordButton* first = MakeButton();
+  DhWordButton* second = MakeButton();
+  second->Move(30, 80);
+  ShowAndWait();
+  const wxColour enabled = PixelAt(Capture(first), 2, 2);
+  const wxColour second_enabled = PixelAt(Capture(second), 2, 2);
+  int paints = 0;
+  for (DhWordButton* button : {first, second}) {
+    button->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+      ++paints;
+      event.Skip();
+    });
+  }
+  first->Disable();
+  EXPECT_GT(paints, 0) << "alone, a control repaints at once";
+  dialogtest::LoopUntil([&] { return PixelAt(Capture(first), 2, 2) != enabled; });
+  first->Enable();
+  dialogtest::LoopUntil([&] { return PixelAt(Capture(first), 2, 2) == enabled; });
+
+  paints = 0;
+  {
+    DhRepaintBatch batch;
+    first->Disable();
+    second->Disable();
+    EXPECT_EQ(paints, 0) << "inside a batch nothing is painted on the spot";
+  }
+  EXPECT_TRUE(dialogtest::LoopUntil([&] {
+    return PixelAt(Capture(first), 2, 2) != enabled && PixelAt(Capture(second), 2, 2) != second_enabled;
+  })) << "both buttons show their disabled look after the batch";
 }
 
 TEST_F(WordButtonTest, LeavingWhilePressedSendsNothingEvenWhenComingBack) {

@@ -20,9 +20,13 @@ class DomainMonoConverter {
  public:
   enum class Method { kAuto, kThreshold, kDither };
 
-  // A gray value below this is ink where the threshold applies.  A little
-  // above the middle: anti-aliased strokes keep their full width.
-  static constexpr int kInkBelow = 144;
+  // A gray value below this is ink where the threshold applies: a pixel
+  // about a fifth covered.  Cut at the middle, the thin bars and joins of
+  // small letters fall away ("e" reads as "c", "m" as "in"); cut here,
+  // they stay, and the stems come out as wide as a one-bit renderer that
+  // inks every pixel a glyph touches would draw them.  Steadier edges
+  // also code smaller in Group 4.
+  static constexpr int kInkBelow = 200;
   static constexpr int kTile = 16;
 
   // The black-and-white image of `gray` (one 8-bit channel) by `method`,

@@ -1,5 +1,7 @@
 #include "window/base/dh_button_base.h"
 
+#include "window/base/dh_repaint_batch.h"
+
 wxBEGIN_EVENT_TABLE(DhButtonBase, wxControl)
   EVT_ENTER_WINDOW(DhButtonBase::OnEnterWindow)
   EVT_LEAVE_WINDOW(DhButtonBase::OnLeaveWindow)
@@ -44,8 +46,7 @@ wxRect DhButtonBase::FocusRingRect() const { return wxRect(GetClientSize()).Defl
 
 void DhButtonBase::SetState(int state) {
   state_ = state;
-  Refresh();
-  Update();
+  DhRepaintBatch::Repaint(this);
 }
 
 void DhButtonBase::OnEnterWindow(wxMouseEvent& event) {

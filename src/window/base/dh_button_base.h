@@ -9,6 +9,7 @@
 #include <wx/control.h>
 
 #include "window/base/dh_keyboard_access.h"
+#include "window/base/dh_toolkit_defaults.h"
 
 // States 0, 3 and 4 look normal.
 enum DhButtonState {
@@ -23,6 +24,8 @@ enum DhButtonState {
 class DhButtonBase : public wxControl {
  public:
   bool Enable(bool enable = true) override;
+  // Looked up once for all skinned windows: see DhToolkitDefaults.
+  wxVisualAttributes GetDefaultAttributes() const override { return DhToolkitDefaults<wxControl>(*this); }
   bool Show(bool show = true) override;
   int GetState() const { return state_; }
   // Buttons of a window's frame (title bar) are left out of the keyboard's

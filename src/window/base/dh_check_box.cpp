@@ -6,6 +6,8 @@
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 
+#include "window/base/dh_repaint_batch.h"
+
 wxDEFINE_EVENT(DH_EVT_CHECK_TOGGLED, wxCommandEvent);
 
 wxIMPLEMENT_DYNAMIC_CLASS(DhCheckBox, wxControl);
@@ -57,8 +59,7 @@ bool DhCheckBox::Enable(bool enable) {
 }
 
 void DhCheckBox::Repaint() {
-  Refresh();
-  Update();
+  DhRepaintBatch::Repaint(this);
 }
 
 wxRect DhCheckBox::GetMarkRect() const {

@@ -9,6 +9,7 @@
 
 #include "window/base/dh_background_piece.h"
 #include "window/base/dh_keyboard_access.h"
+#include "window/base/dh_toolkit_defaults.h"
 
 // Sent when the user toggles a check box; the integer is the new value.
 wxDECLARE_EVENT(DH_EVT_CHECK_TOGGLED, wxCommandEvent);
@@ -17,6 +18,8 @@ wxDECLARE_EVENT(DH_EVT_CHECK_TOGGLED, wxCommandEvent);
 
 class DhCheckBox : public wxControl {
  public:
+  // Looked up once for all skinned windows: see DhToolkitDefaults.
+  wxVisualAttributes GetDefaultAttributes() const override { return DhToolkitDefaults<wxControl>(*this); }
   // Visible states: the checked value, plus 10 while disabled.
   enum { kUnchecked = 0, kChecked = 1, kDisabledUnchecked = 10, kDisabledChecked = 11 };
 

@@ -11,6 +11,7 @@
 
 #include "window/base/dh_background_piece.h"
 #include "window/base/dh_keyboard_access.h"
+#include "window/base/dh_toolkit_defaults.h"
 
 class DhRadioGroup;
 
@@ -23,6 +24,8 @@ wxDECLARE_EVENT(DH_EVT_RADIO_SELECTED, wxCommandEvent);
 
 class DhRadioButton : public wxControl {
  public:
+  // Looked up once for all skinned windows: see DhToolkitDefaults.
+  wxVisualAttributes GetDefaultAttributes() const override { return DhToolkitDefaults<wxControl>(*this); }
   DhRadioButton() = default;
 
   bool Create(wxWindow* parent, wxWindowID id, const wxBitmap& unselected,

@@ -12,11 +12,15 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+#include "window/base/dh_toolkit_defaults.h"
+
 class wxMenu;
 class ZlMenuButton;
 
 class ZLMenuBar : public wxPanel {
  public:
+  // Looked up once for all skinned windows: see DhToolkitDefaults.
+  wxVisualAttributes GetDefaultAttributes() const override { return DhToolkitDefaults<wxPanel>(*this); }
   // Next title ids with a meaning of their own.
   enum { kOpenNothing = -1, kBackOnOpenTitle = -2 };
 

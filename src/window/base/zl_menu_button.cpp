@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 
 #include "common/image_util.h"
+#include "window/base/dh_repaint_batch.h"
 #include "window/base/text_measure.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(ZlMenuButton, wxControl);
@@ -84,8 +85,7 @@ wxSize ZlMenuButton::DoGetBestSize() const {
 
 void ZlMenuButton::SetState(int state) {
   state_ = state;
-  Refresh(false);
-  Update();
+  DhRepaintBatch::Repaint(this, false);
 }
 
 void ZlMenuButton::SetCurrent() { SetState(kCurrent); }
@@ -94,8 +94,7 @@ void ZlMenuButton::SetNormal() { SetState(kNormal); }
 
 bool ZlMenuButton::Enable(bool enable) {
   const bool changed = wxControl::Enable(enable);
-  Refresh(false);
-  Update();
+  DhRepaintBatch::Repaint(this, false);
   return changed;
 }
 

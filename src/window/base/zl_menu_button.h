@@ -8,10 +8,14 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+#include "window/base/dh_toolkit_defaults.h"
+
 class wxMenu;
 
 class ZlMenuButton : public wxControl {
  public:
+  // Looked up once for all skinned windows: see DhToolkitDefaults.
+  wxVisualAttributes GetDefaultAttributes() const override { return DhToolkitDefaults<wxControl>(*this); }
   enum State { kNormal = 0, kCurrent = 1 };
 
   ZlMenuButton() = default;

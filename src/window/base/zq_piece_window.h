@@ -10,9 +10,12 @@
 
 #include "window/base/cjx_observer.h"
 #include "window/base/cjx_subject.h"
+#include "window/base/dh_toolkit_defaults.h"
 
 class ZqPieceWindow : public wxPanel, public CjxObserver, public CjxSubject {
  public:
+  // Looked up once for all skinned windows: see DhToolkitDefaults.
+  wxVisualAttributes GetDefaultAttributes() const override { return DhToolkitDefaults<wxPanel>(*this); }
   ZqPieceWindow() = default;
   // `background` is a heap bitmap; the pane owns it once creation succeeds.
   ZqPieceWindow(wxWindow* parent, wxBitmap* background, wxWindowID id = wxID_ANY,
