@@ -667,6 +667,56 @@ TEST_F(PdfServiceOutputOptions, BlackAndWhiteTiffHoldsThePixelsOfTheBlackAndWhit
   EXPECT_TRUE(joined_png.pixels == joined_tif.pixels);
 }
 
+// Holds page 1 in its worker until the pages given are ready in the other
+// worker (and, when asked, until the conversion has answered a stop).
+// Only a hang runs into the deadline: the old turn-taking kept the other
+// worker waiting with page 2 until page 1 was in.
+struct PageOneHold {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::set<int> ready;
+  std::set<int> wait_for;
+  bool stop_asked = false;  // the next progress call answers "stop"
+  bool stop_answered = false;
+  bool others_went_on = false;
+
+  void PageReady(int page) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ready.insert(page);
+    changed.notify_all();
+    if (page != 1) return;
+    others_went_on = changed.wait_for(lock, std::chrono::seconds(60), [this] {
+      return std::includes(ready.begin(), ready.end(), wait_for.begin(), wait_for.end());
+    });
+    if (!stop_asked) return;
+    stop_asked = false;
+    changed.wait_for(lock, std::chrono::seconds(60), [this] { return stop_answered; });
+  }
+
+  static int Progress(void* context, int, int) {
+    PageOneHold* hold = static_cast<PageOneHold*>(context);
+    std::lock_guard<std::mutex> lock(hold->mutex);
+    if (hold->stop_answered || !hold->others_went_on || hold->ready.count(1) == 0) return 0;
+    hold->stop_answered = true;
+    hold->changed.notify_all();
+    return -2;
+  }
+};
+
+DomainConversionRequest MonoMultipageRequest(const std::string& pdf, const std::string& pages, PageOneHold* hold) {
+  DomainConversionRequest request;
+  request.source_utf8 = pdf;
+  request.page_list = pages;
+  request.format = PDF_FORMAT_TIF;
+  request.output_dir_utf8 = testsupport::MakeScratchDir("held");
+  request.dpi = 40;
+  request.workers = 2;
+  request.color = PDF_COLOR_MONO;
+  request.page_layout = PDF_LAYOUT_MULTIPAGE;
+  request.page_ready = [hold](int page) { hold->PageReady(page); };
+  return request;
+}
+
 // A worker whose black-and-white page is ready before the pages ahead of
 // it hands the page in and goes on to its next one: here page 1 is held in
 // its worker until the other worker has drawn pages 2 to 4.  The pages
@@ -679,32 +729,11 @@ TEST_F(PdfServiceOutputOptions, BlackAndWhitePagesReadyOutOfTurnGoIntoTheFileInO
   const std::string png = testsupport::MakeScratchDir("out-of-turn-png");
   ASSERT_EQ(PDF_OK, Convert(pdf, "1-5", PDF_FORMAT_PNG, png));
 
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::set<int> ready;
-  bool others_went_on = false;
-  DomainConversionRequest request;
-  request.source_utf8 = pdf;
-  request.page_list = "1-5";
-  request.format = PDF_FORMAT_TIF;
-  request.output_dir_utf8 = testsupport::MakeScratchDir("out-of-turn");
-  request.dpi = 40;
-  request.workers = 2;
-  request.color = PDF_COLOR_MONO;
-  request.page_layout = PDF_LAYOUT_MULTIPAGE;
-  request.page_ready = [&](int page) {
-    std::unique_lock<std::mutex> lock(mutex);
-    ready.insert(page);
-    changed.notify_all();
-    if (page != 1) return;
-    // Only a hang runs into this deadline: the old turn-taking kept the
-    // other worker waiting with page 2 until page 1 was in.
-    others_went_on = changed.wait_for(lock, std::chrono::seconds(60), [&] {
-      return ready.count(2) != 0 && ready.count(3) != 0 && ready.count(4) != 0;
-    });
-  };
+  PageOneHold hold;
+  hold.wait_for = {2, 3, 4};
+  const DomainConversionRequest request = MonoMultipageRequest(pdf, "1-5", &hold);
   ASSERT_EQ(PDF_OK, std::make_shared<DomainConversionRun>(request)->Run());
-  EXPECT_TRUE(others_went_on);
+  EXPECT_TRUE(hold.others_went_on);
   const std::string tif = request.output_dir_utf8 + "/doc.tif";
   for (int page = 1; page <= 5; ++page) {
     SCOPED_TRACE(page);
@@ -716,6 +745,25 @@ TEST_F(PdfServiceOutputOptions, BlackAndWhitePagesReadyOutOfTurnGoIntoTheFileInO
     ASSERT_EQ(expected.height, actual.height);
     EXPECT_TRUE(expected.pixels == actual.pixels);
   }
+}
+
+// Pages waiting for their turn when a stop comes still go in once the page
+// ahead of them, under way at the stop, is in: here every page was taken
+// before the stop, so the file is complete and the run is too.
+TEST_F(PdfServiceOutputOptions, BlackAndWhitePagesWaitingAtAStopStillGoIn) {
+  const std::string pdf = MakePdf("doc.pdf", 4);
+  PageOneHold hold;
+  hold.wait_for = {2, 3, 4};
+  hold.stop_asked = true;
+  DomainConversionRequest request = MonoMultipageRequest(pdf, "1-4", &hold);
+  request.stop_grace_ms = 600000;  // page 1 is never cut off
+  request.context = &hold;
+  request.progress = PageOneHold::Progress;
+  EXPECT_EQ(PDF_OK, std::make_shared<DomainConversionRun>(request)->Run());
+  EXPECT_TRUE(hold.others_went_on);
+  EXPECT_TRUE(hold.stop_answered);
+  EXPECT_EQ((std::set<std::string>{"doc.tif"}), FilesIn(request.output_dir_utf8));
+  EXPECT_EQ(4, DecodeTiff(request.output_dir_utf8 + "/doc.tif", 3).pages);
 }
 
 // Pages stacked or in columns with the gap between them, each page where
