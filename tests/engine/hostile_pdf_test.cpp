@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <tiffio.h>
+
 #include "domain/service/domain_conversion_run.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
@@ -70,9 +72,10 @@ class HostilePdf : public testing::Test {
     FreePdfService(&service_);
   }
 
-  int Convert(const std::string& pdf, const std::string& pages, const std::string& out) {
+  int Convert(const std::string& pdf, const std::string& pages, const std::string& out,
+              int format = PDF_FORMAT_PNG) {
     notes_.clear();
-    return service_.convert(&service_, pdf.c_str(), pages.c_str(), PDF_FORMAT_PNG, out.c_str(), &notes_, nullptr);
+    return service_.convert(&service_, pdf.c_str(), pages.c_str(), format, out.c_str(), &notes_, nullptr);
   }
 
   PdfService service_;
@@ -163,9 +166,17 @@ TEST_F(HostilePdf, FilesWithoutAProperHeaderOpenWhenTheyCanBeRebuilt) {
   EXPECT_EQ(-PDF_ERR_DAMAGED, inspector_->page_count(inspector_, (dir + "/damaged.pdf").c_str(), 0));
 }
 
+int TiffPageCount(const std::string& path) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "r");
+  if (tiff == nullptr) return 0;
+  const int pages = TIFFNumberOfDirectories(tiff);
+  TIFFClose(tiff);
+  return pages;
+}
+
 // A page that needs more memory than a worker's budget, or more time than
 // a page may take, fails alone with a note that names it and the budget;
-// the pages around it are written.
+// the pages around it are written, also into one black-and-white TIFF.
 TEST_F(HostilePdf, PagesBeyondTheirBudgetsFailAloneAndAreNamed) {
   const std::string dir = testsupport::MakeScratchDir("budget");
   const struct {
@@ -192,6 +203,16 @@ TEST_F(HostilePdf, PagesBeyondTheirBudgetsFailAloneAndAreNamed) {
     EXPECT_EQ(std::vector<Note>{c.note}, notes_);
     const std::string stem = c.name;
     EXPECT_EQ((std::set<std::string>{stem + "-1.png", stem + "-3.png"}), FilesIn(out));
+
+    service_.page_layout = PDF_LAYOUT_MULTIPAGE;
+    service_.color = PDF_COLOR_MONO;
+    const std::string tiff_out = testsupport::MakeScratchDir(std::string("budget-tiff-") + c.name);
+    EXPECT_EQ(c.result, Convert(path, "1-3", tiff_out, PDF_FORMAT_TIF));
+    EXPECT_EQ(std::vector<Note>{c.note}, notes_);
+    EXPECT_EQ(std::set<std::string>{stem + ".tif"}, FilesIn(tiff_out));
+    EXPECT_EQ(2, TiffPageCount(tiff_out + "/" + stem + ".tif"));
+    service_.page_layout = PDF_LAYOUT_SEPARATE;
+    service_.color = PDF_COLOR_RGB;
   }
 }
 

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,9 +22,11 @@
 #include <tiffio.h>
 #include <webp/decode.h>
 
+#include "domain/service/domain_conversion_run.h"
 #include "domain/service/domain_mono_converter.h"
 #include "domain/service/domain_pdf_context.h"
 #include "domain/service/domain_pdf_document.h"
+#include "domain/service/domain_webp_encoder.h"
 #include "domain/service/pdf_service.h"
 #include "support/gif_file.h"
 #include "support/jpeg_file.h"
@@ -509,6 +516,39 @@ TEST_F(PdfServiceOutputOptions, WebpIsLossyAtTheQualityOrLossless) {
   EXPECT_GT(MeanGrayDifference(DecodeWebp(coarse), colour), MeanGrayDifference(DecodeWebp(fine), colour));
 }
 
+// Lossless WebP finds pixels repeated far above, as the letters and rules
+// of a page are: a block of noise 800 rows below its first copy costs next
+// to nothing the second time, and every pixel decodes back.
+TEST(WebpEncoder, LosslessCodesRepeatsFarAboveAsCopies) {
+  const int width = 300;
+  const int height = 1200;
+  const int block_rows = 200;
+  const int repeat_at = 800;
+  const size_t row_bytes = static_cast<size_t>(width) * 3;
+  std::mt19937 noise(7);
+  std::vector<unsigned char> once(row_bytes * height, 255);
+  for (size_t i = 0; i < row_bytes * block_rows; ++i) once[i] = static_cast<unsigned char>(noise());
+  std::vector<unsigned char> twice = once;
+  std::copy(once.begin(), once.begin() + row_bytes * block_rows, twice.begin() + row_bytes * repeat_at);
+
+  const std::string dir = testsupport::MakeScratchDir("webp-repeat");
+  const DomainWebpEncoder encoder(0, true);
+  auto write = [&](const std::vector<unsigned char>& pixels, const std::string& name) {
+    const DomainImageView view{pixels.data(), width, height, static_cast<std::ptrdiff_t>(row_bytes), 72};
+    EXPECT_TRUE(encoder.Write(view, dir + "/" + name));
+    return dir + "/" + name;
+  };
+  const std::string once_path = write(once, "once.webp");
+  const std::string twice_path = write(twice, "twice.webp");
+  EXPECT_GT(fs::file_size(once_path), row_bytes * block_rows * 9 / 10) << "noise does not shrink";
+  EXPECT_LT(fs::file_size(twice_path), fs::file_size(once_path) * 11 / 10);
+  const Decoded decoded = DecodeWebp(twice_path);
+  ASSERT_EQ(width, decoded.width);
+  ASSERT_EQ(height, decoded.height);
+  ASSERT_EQ(3, decoded.channels);
+  EXPECT_TRUE(decoded.pixels == twice);
+}
+
 // Where the page draws nothing the image is transparent; composited onto
 // white it is the colour page.  Types without alpha stay opaque.
 TEST_F(PdfServiceOutputOptions, TransparentBackgroundWhereThePageDrawsNothing) {
@@ -625,6 +665,105 @@ TEST_F(PdfServiceOutputOptions, BlackAndWhiteTiffHoldsThePixelsOfTheBlackAndWhit
   ASSERT_EQ(joined_png.width, joined_tif.width);
   ASSERT_EQ(joined_png.height, joined_tif.height);
   EXPECT_TRUE(joined_png.pixels == joined_tif.pixels);
+}
+
+// Holds page 1 in its worker until the pages given are ready in the other
+// worker (and, when asked, until the conversion has answered a stop).
+// Only a hang runs into the deadline: the old turn-taking kept the other
+// worker waiting with page 2 until page 1 was in.
+struct PageOneHold {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::set<int> ready;
+  std::set<int> wait_for;
+  bool stop_asked = false;  // the next progress call answers "stop"
+  bool stop_answered = false;
+  bool others_went_on = false;
+
+  void PageReady(int page) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ready.insert(page);
+    changed.notify_all();
+    if (page != 1) return;
+    others_went_on = changed.wait_for(lock, std::chrono::seconds(60), [this] {
+      return std::includes(ready.begin(), ready.end(), wait_for.begin(), wait_for.end());
+    });
+    if (!stop_asked) return;
+    stop_asked = false;
+    changed.wait_for(lock, std::chrono::seconds(60), [this] { return stop_answered; });
+  }
+
+  static int Progress(void* context, int, int) {
+    PageOneHold* hold = static_cast<PageOneHold*>(context);
+    std::lock_guard<std::mutex> lock(hold->mutex);
+    if (hold->stop_answered || !hold->others_went_on || hold->ready.count(1) == 0) return 0;
+    hold->stop_answered = true;
+    hold->changed.notify_all();
+    return -2;
+  }
+};
+
+DomainConversionRequest MonoMultipageRequest(const std::string& pdf, const std::string& pages, PageOneHold* hold) {
+  DomainConversionRequest request;
+  request.source_utf8 = pdf;
+  request.page_list = pages;
+  request.format = PDF_FORMAT_TIF;
+  request.output_dir_utf8 = testsupport::MakeScratchDir("held");
+  request.dpi = 40;
+  request.workers = 2;
+  request.color = PDF_COLOR_MONO;
+  request.page_layout = PDF_LAYOUT_MULTIPAGE;
+  request.page_ready = [hold](int page) { hold->PageReady(page); };
+  return request;
+}
+
+// A worker whose black-and-white page is ready before the pages ahead of
+// it hands the page in and goes on to its next one: here page 1 is held in
+// its worker until the other worker has drawn pages 2 to 4.  The pages
+// still go into the file in order, each holding the pixels of its own
+// black-and-white PNG.
+TEST_F(PdfServiceOutputOptions, BlackAndWhitePagesReadyOutOfTurnGoIntoTheFileInOrder) {
+  const std::string pdf = MakePdf("doc.pdf", 5);
+  service_.dpi = 40;
+  service_.color = PDF_COLOR_MONO;
+  const std::string png = testsupport::MakeScratchDir("out-of-turn-png");
+  ASSERT_EQ(PDF_OK, Convert(pdf, "1-5", PDF_FORMAT_PNG, png));
+
+  PageOneHold hold;
+  hold.wait_for = {2, 3, 4};
+  const DomainConversionRequest request = MonoMultipageRequest(pdf, "1-5", &hold);
+  ASSERT_EQ(PDF_OK, std::make_shared<DomainConversionRun>(request)->Run());
+  EXPECT_TRUE(hold.others_went_on);
+  const std::string tif = request.output_dir_utf8 + "/doc.tif";
+  for (int page = 1; page <= 5; ++page) {
+    SCOPED_TRACE(page);
+    const Decoded expected = DecodePng(png + "/doc-" + std::to_string(page) + ".png");
+    const Decoded actual = DecodeTiff(tif, page - 1);
+    EXPECT_EQ(5, actual.pages);
+    EXPECT_EQ(COMPRESSION_CCITTFAX4, actual.compression);
+    ASSERT_EQ(expected.width, actual.width);
+    ASSERT_EQ(expected.height, actual.height);
+    EXPECT_TRUE(expected.pixels == actual.pixels);
+  }
+}
+
+// Pages waiting for their turn when a stop comes still go in once the page
+// ahead of them, under way at the stop, is in: here every page was taken
+// before the stop, so the file is complete and the run is too.
+TEST_F(PdfServiceOutputOptions, BlackAndWhitePagesWaitingAtAStopStillGoIn) {
+  const std::string pdf = MakePdf("doc.pdf", 4);
+  PageOneHold hold;
+  hold.wait_for = {2, 3, 4};
+  hold.stop_asked = true;
+  DomainConversionRequest request = MonoMultipageRequest(pdf, "1-4", &hold);
+  request.stop_grace_ms = 600000;  // page 1 is never cut off
+  request.context = &hold;
+  request.progress = PageOneHold::Progress;
+  EXPECT_EQ(PDF_OK, std::make_shared<DomainConversionRun>(request)->Run());
+  EXPECT_TRUE(hold.others_went_on);
+  EXPECT_TRUE(hold.stop_answered);
+  EXPECT_EQ((std::set<std::string>{"doc.tif"}), FilesIn(request.output_dir_utf8));
+  EXPECT_EQ(4, DecodeTiff(request.output_dir_utf8 + "/doc.tif", 3).pages);
 }
 
 // Pages stacked or in columns with the gap between them, each page where

@@ -186,6 +186,7 @@ int DomainConversionRun::PrepareSingleFile(DomainPdfDocument* document) {
   }
   if (request_.page_layout == PDF_LAYOUT_JOINED) return StartJoin();
   tiff_pages_ = std::make_unique<DomainMultipageTiff>();
+  codes_ahead_ = mono_;
   return tiff_pages_->Open(single_file_->TempPath(), static_cast<int>(unique_pages_.size())) ? PDF_OK
                                                                                               : PDF_ERR_WRITE;
 }
@@ -450,6 +451,12 @@ void DomainConversionRun::ConvertPages(WorkerSlot* slot, DomainPdfDocument* docu
       DomainPixmapPtr pixmap(nullptr, DomainPixmapDeleter{nullptr});
       DomainImageView view{nullptr, 0, 0, 0, 0};
       result = RenderForOutput(document, page, index, slot, &storage, &pixmap, &view, &note);
+      if (codes_ahead_) {
+        // Finished there, in its turn or when it is cut off.
+        CodeAndHandIn(slot, index, result == PDF_OK ? &view : nullptr, result, note);
+        continue;
+      }
+      if (request_.page_ready) request_.page_ready(page);
       if (request_.page_layout != PDF_LAYOUT_SEPARATE) {
         result = WriteInTurn(index, result == PDF_OK ? &view : nullptr, result, &error);
       } else if (result == PDF_OK) {
@@ -565,34 +572,102 @@ void DomainConversionRun::PassTurn() {
   turn_changed_.notify_all();
 }
 
+void DomainConversionRun::CodeAndHandIn(WorkerSlot* slot, size_t index, const DomainImageView* view, int result,
+                                        PageNote note) {
+  WaitingPage ready{note.page, result, note, {}};
+  if (view != nullptr && !DomainTiffEncoder::CodeFaxPage(*view, &ready.coded)) ready.result = PDF_ERR_CANCELLED;
+  if (request_.page_ready) request_.page_ready(ready.page);
+  HandIn(slot, index, std::move(ready));
+}
+
+void DomainConversionRun::HandIn(WorkerSlot* slot, size_t index, WaitingPage ready) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (ready.result == PDF_ERR_CANCELLED && slot->timed_out && !cut_off_) ready.result = PDF_ERR_PAGE_TIME;
+  const size_t room = kWaitingPagesPerWorker * static_cast<size_t>(std::max(1, wanted_workers_));
+  turn_changed_.wait(lock, [&] { return cut_off_ || turn_ == index || waiting_.size() < room; });
+  if (!cut_off_ && turn_ != index) {
+    waiting_.emplace(index, std::move(ready));
+  } else if (!cut_off_) {
+    // The slot stays busy meanwhile, so that after a stop the pages that
+    // can still go in do so within the grace.
+    lock.unlock();
+    AddFromTurn(std::move(ready));
+    lock.lock();
+  }
+  // (Cut off: the page is not in the file and stays pending.)
+  FreeSlot(slot);
+  ++changes_;
+  lock.unlock();
+  changed_.notify_all();
+}
+
+void DomainConversionRun::AddFromTurn(WaitingPage page) {
+  for (;;) {
+    int result = page.result;
+    int error = 0;
+    if (result == PDF_OK) {
+      errno = 0;
+      if (!tiff_pages_->Append(page.coded)) {
+        result = PDF_ERR_WRITE;
+        error = errno;
+      }
+    }
+    bool more = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      RecordPage(page.page, result, page.note, error);
+      ++turn_;
+      const auto next = waiting_.find(turn_);
+      more = !cut_off_ && next != waiting_.end();
+      if (more) {
+        page = std::move(next->second);
+        waiting_.erase(next);
+      }
+    }
+    // A turn passed and maybe room made for a waiting page.
+    turn_changed_.notify_all();
+    changed_.notify_all();
+    if (!more) return;
+  }
+}
+
 void DomainConversionRun::FinishPage(WorkerSlot* slot, int page, int result, PageNote note, int error) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     // Its page was given up on already.
     if (slot->abandoned) return;
-    slot->page = 0;
-    slot->drawing = false;
     if (result == PDF_ERR_CANCELLED && slot->timed_out && !cut_off_) result = PDF_ERR_PAGE_TIME;
-    if (IsPageFailure(result)) {
-      note.note = NoteFor(result);
-      note.value = result == PDF_ERR_PAGE_TIME     ? request_.page_timeout
-                   : result == PDF_ERR_PAGE_MEMORY ? static_cast<int>(memory_budget_ >> 20)
-                                                   : 0;
-    }
-    // A page cut off by a stop is not done: it stays pending.
-    if (page > 0 && result != PDF_ERR_CANCELLED) {
-      states_[page] = result == PDF_OK ? kWritten : kFailed;
-      // A lowered resolution is news only for a page that was written.
-      if (note.note != 0 && (result == PDF_OK || IsPageFailure(result))) notes_[page] = note;
-    }
-    if (IsPageFailure(result) && page_failure_ == PDF_OK) page_failure_ = result;
-    if (EndsTheRun(result) && fatal_failure_ == PDF_OK) {
-      fatal_failure_ = result;
-      system_error_ = error;
-    }
-    ++changes_;
+    FreeSlot(slot);
+    RecordPage(page, result, note, error);
   }
   changed_.notify_all();
+}
+
+void DomainConversionRun::FreeSlot(WorkerSlot* slot) {
+  if (slot->abandoned) return;
+  slot->page = 0;
+  slot->drawing = false;
+}
+
+void DomainConversionRun::RecordPage(int page, int result, PageNote note, int error) {
+  if (IsPageFailure(result)) {
+    note.note = NoteFor(result);
+    note.value = result == PDF_ERR_PAGE_TIME     ? request_.page_timeout
+                 : result == PDF_ERR_PAGE_MEMORY ? static_cast<int>(memory_budget_ >> 20)
+                                                 : 0;
+  }
+  // A page cut off by a stop is not done: it stays pending.
+  if (page > 0 && result != PDF_ERR_CANCELLED) {
+    states_[page] = result == PDF_OK ? kWritten : kFailed;
+    // A lowered resolution is news only for a page that was written.
+    if (note.note != 0 && (result == PDF_OK || IsPageFailure(result))) notes_[page] = note;
+  }
+  if (IsPageFailure(result) && page_failure_ == PDF_OK) page_failure_ = result;
+  if (EndsTheRun(result) && fatal_failure_ == PDF_OK) {
+    fatal_failure_ = result;
+    system_error_ = error;
+  }
+  ++changes_;
 }
 
 void DomainConversionRun::CutOffLatePages(std::chrono::steady_clock::time_point now) {

@@ -10,7 +10,12 @@
 // A multi-page TIFF or a joined image is one file for all pages: workers
 // still render their pages side by side, then take turns in page order to
 // add them to it, so that a worker holds at most one page while it waits.
-// The file gets its name only after the last page (DomainAtomicOutputFile).
+// A black-and-white page of a multi-page TIFF is small once coded, so its
+// worker codes it and hands it in without waiting: whichever worker brings
+// the page whose turn it is adds it and every page waiting behind it.  A
+// few coded pages per worker may wait; beyond that a worker waits for its
+// turn as above.  The file gets its name only after the last page
+// (DomainAtomicOutputFile).
 //
 // Each worker draws within a memory budget (its MuPDF context's allocator)
 // and a time budget (a watchdog, the calling thread, pulls the cookie of a
@@ -25,6 +30,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +43,7 @@ extern "C" {
 }
 
 #include "domain/service/domain_pdf_document.h"
+#include "domain/service/domain_tiff_encoder.h"
 #include "domain/service/pdf_service.h"
 
 class DomainAtomicOutputFile;
@@ -69,6 +77,9 @@ struct DomainConversionRequest {
   void* context = nullptr;
   PdfProgressFunc progress = nullptr;
   PdfPageNoteFunc page_note = nullptr;
+  // Called on the worker with each page it has drawn (and coded), before
+  // the page goes to its file; tests hold a worker there.
+  std::function<void(int page)> page_ready;
 };
 
 // Made with std::make_shared: a worker that does not end when it is cut
@@ -86,6 +97,9 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
   static constexpr int kCutOffWaitMs = 150;
   // How often the calling thread looks at the workers while it waits.
   static constexpr int kPollMs = 50;
+  // Coded pages that may wait for their turn at a multi-page TIFF, per
+  // worker: enough to ride out a slow page ahead of them.
+  static constexpr size_t kWaitingPagesPerWorker = 4;
 
   explicit DomainConversionRun(const DomainConversionRequest& request);
   ~DomainConversionRun();
@@ -135,6 +149,14 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
     std::atomic<bool> cut{false};  // the encoder of a cut-off page gives up
   };
 
+  // A page handed in ahead of its turn at the multi-page TIFF.
+  struct WaitingPage {
+    int page;
+    int result;  // of drawing and coding it; only a page with PDF_OK goes in
+    PageNote note;
+    DomainTiffEncoder::FaxPage coded;
+  };
+
   // A worker's memory, kept from page to page.
   struct WorkerStorage {
     std::vector<unsigned char> pixels;  // the rendered page
@@ -167,7 +189,17 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
   int WriteInTurn(size_t index, const DomainImageView* view, int result, int* error);
   bool WaitForTurn(size_t index);
   void PassTurn();
+  // Codes a black-and-white page of the multi-page TIFF and hands it in.
+  void CodeAndHandIn(WorkerSlot* slot, size_t index, const DomainImageView* view, int result, PageNote note);
+  // Adds `ready` to the file in its turn, or leaves it waiting for it.
+  void HandIn(WorkerSlot* slot, size_t index, WaitingPage ready);
+  // Adds `page`, whose turn it is, and then every page waiting behind it.
+  void AddFromTurn(WaitingPage page);
   void FinishPage(WorkerSlot* slot, int page, int result, PageNote note, int error = 0);
+  // The slot's page is over (written, failed or handed in).  Holds the lock.
+  void FreeSlot(WorkerSlot* slot);
+  // Records how `page` ended.  Holds the lock.
+  void RecordPage(int page, int result, PageNote note, int error);
   int ReportUntilDone();
   int CollectReportable(int* done, std::vector<PageNote>* notes);
   void TakeNote(int page, std::vector<PageNote>* notes);
@@ -214,7 +246,9 @@ class DomainConversionRun : public std::enable_shared_from_this<DomainConversion
   std::vector<PageNote> notes_;    // by page number; note 0: none or told
   size_t next_work_;
   size_t turn_ = 0;  // work order number of the page the single file takes next
-  std::condition_variable turn_changed_;
+  std::condition_variable turn_changed_;  // also when a waiting page went in
+  bool codes_ahead_ = false;  // pages are coded before their turn (HandIn)
+  std::map<size_t, WaitingPage> waiting_;  // by work order
   int page_failure_;   // first failure of a single page (RENDER)
   int fatal_failure_;  // a failure that ends the run (WRITE, INTERNAL, ...)
   int system_error_ = 0;  // errno behind fatal_failure_ (or a refused folder)

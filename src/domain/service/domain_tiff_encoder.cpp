@@ -191,13 +191,8 @@ bool WriteFaxStrip(TIFF* tiff, uint32_t index, DomainFaxEncoder* encoder) {
   return TIFFWriteRawStrip(tiff, index, const_cast<unsigned char*>(data.data()), static_cast<tmsize_t>(data.size())) >= 0;
 }
 
-// Black and white in one strip: Group 4 codes every row against the one
-// above, so a strip boundary only costs bytes.
-bool WriteFaxImage(TIFF* tiff, const DomainImageView& image) {
-  DomainFaxEncoder encoder(image.width);
-  for (int y = 0; y < image.height; ++y) encoder.AddRow(image.Row(y));
-  return WriteFaxStrip(tiff, 0, &encoder);
-}
+// How many rows are coded between looks at the image's stop flag.
+constexpr int kFaxRowsBetweenStopChecks = 256;
 
 // A TIFF written band by band: one row at a time through libtiff, which
 // compresses a strip whenever it fills, or for black and white through our
@@ -268,14 +263,39 @@ TIFF* DomainTiffEncoder::OpenQuietly(const std::string& path_utf8) {
 bool DomainTiffEncoder::WriteImage(TIFF* tiff, const DomainImageView& image) {
   // Black and white always takes Group 4, which packs text pages tightest.
   if (image.IsBilevel()) {
-    return SetFields(tiff, image, static_cast<uint32_t>(std::max(1, image.height)), Codec::kGroup4) &&
-           WriteFaxImage(tiff, image);
+    FaxPage page;
+    return CodeFaxPage(image, &page) && WriteFaxPage(tiff, page);
   }
   const uint32_t rows_per_strip = RowsPerStrip(image);
   const Codec codec = PackBitsPays(image, rows_per_strip) ? Codec::kPackBits : Codec::kDeflate;
   return SetFields(tiff, image, rows_per_strip, codec) &&
          (codec == Codec::kPackBits ? WritePackedStrips(tiff, image, rows_per_strip)
                                     : WriteEncodedStrips(tiff, image, rows_per_strip));
+}
+
+// Black and white in one strip: Group 4 codes every row against the one
+// above, so a strip boundary only costs bytes.
+bool DomainTiffEncoder::CodeFaxPage(const DomainImageView& image, FaxPage* page) {
+  DomainFaxEncoder encoder(image.width);
+  for (int y = 0; y < image.height; ++y) {
+    if (y % kFaxRowsBetweenStopChecks == 0 && image.Stopped()) return false;
+    encoder.AddRow(image.Row(y));
+  }
+  const std::vector<unsigned char>& strip = encoder.Finish();
+  page->width = image.width;
+  page->height = image.height;
+  page->dpi = image.dpi;
+  page->strip.assign(strip.begin(), strip.end());
+  return true;
+}
+
+bool DomainTiffEncoder::WriteFaxPage(TIFF* tiff, const FaxPage& page) {
+  DomainImageView shape{nullptr, page.width, page.height, 0, page.dpi};
+  shape.channels = 1;
+  shape.bits = 1;
+  return SetFields(tiff, shape, static_cast<uint32_t>(std::max(1, page.height)), Codec::kGroup4) &&
+         TIFFWriteRawStrip(tiff, 0, const_cast<unsigned char*>(page.strip.data()),
+                           static_cast<tmsize_t>(page.strip.size())) >= 0;
 }
 
 std::unique_ptr<DomainRowWriter> DomainTiffEncoder::OpenRows(const DomainImageView& shape,

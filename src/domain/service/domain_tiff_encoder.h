@@ -1,6 +1,8 @@
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_TIFF_ENCODER_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_TIFF_ENCODER_H
 
+#include <vector>
+
 #include "domain/service/domain_image_encoder.h"
 
 typedef struct tiff TIFF;
@@ -18,6 +20,19 @@ class DomainTiffEncoder : public DomainImageEncoder {
   static TIFF* OpenQuietly(const std::string& path_utf8);
   // The fields and pixels of `image` as the current directory of `tiff`.
   static bool WriteImage(TIFF* tiff, const DomainImageView& image);
+
+  // A black-and-white page coded in Group 4 (one strip), so that the
+  // coding can be done before the page's turn to go into a file comes.
+  struct FaxPage {
+    int width = 0;
+    int height = 0;
+    int dpi = 0;
+    std::vector<unsigned char> strip;
+  };
+  // Codes the 1-bit `image`; false when it was stopped on the way.
+  static bool CodeFaxPage(const DomainImageView& image, FaxPage* page);
+  // `page` as the current directory of `tiff`.
+  static bool WriteFaxPage(TIFF* tiff, const FaxPage& page);
 };
 
 #endif

@@ -9,11 +9,17 @@ namespace {
 
 // Effort of the encoder (0 fastest to 6 smallest).  On rendered pages lossy
 // method 2 makes files within 3% of libwebp's default 4 in 70% of its
-// time.  Lossless level 6 (cwebp's default) makes pages of text 40%
-// smaller than level 1 for twice the time: worth it for a lossless file,
-// which is asked for its size as much as its pixels.
+// time.  Lossless level 6 (cwebp's default: method 4, quality 75) makes
+// pages of text 40% smaller than level 1 for twice the time: worth it for
+// a lossless file, which is asked for its size as much as its pixels.
 constexpr int kLossyMethod = 2;
 constexpr int kLosslessLevel = 6;
+// Above a lossless quality of 75 libwebp looks for repeated pixels over
+// the last million pixels (some 800 rows of a page at 150 dpi) instead of
+// the last 256 rows.  A page of text repeats its letters, words and rules
+// from far above: one step up makes such pages 7% smaller for 1 to 3% more
+// time; higher qualities add little size and much more time.
+constexpr float kLosslessQuality = 76;
 
 int WriteToFile(const uint8_t* data, size_t size, const WebPPicture* picture) {
   FILE* file = static_cast<FILE*>(picture->custom_ptr);
@@ -57,6 +63,7 @@ bool DomainWebpEncoder::Write(const DomainImageView& image, const std::string& p
   if (!WebPConfigInit(&config)) return false;
   if (lossless_) {
     if (!WebPConfigLosslessPreset(&config, kLosslessLevel)) return false;
+    config.quality = kLosslessQuality;
   } else {
     config.quality = static_cast<float>(quality_);
     config.method = kLossyMethod;
