@@ -31,8 +31,6 @@
 namespace mainframetest {
 namespace {
 
-constexpr int kWaitMs = 10000;
-
 class MainFrameKeyboardTest : public MainFrameTest {
  protected:
   void SetUp() override {
@@ -51,7 +49,7 @@ class MainFrameKeyboardTest : public MainFrameTest {
   void LoadOneFile(int pages = 3) {
     ASSERT_TRUE(DropAndWait({testsupport::MakePdfInDir(source_dir_, "keys.pdf", pages)}));
     ClickCell(0, 0);
-    ASSERT_TRUE(dialogtest::LoopUntil([this] { return preview_->GetFirstButton()->IsEnabled(); }, kWaitMs));
+    ASSERT_TRUE(dialogtest::LoopUntil([this] { return preview_->GetFirstButton()->IsEnabled(); }, testsupport::kPatienceMs));
   }
 
   // Every control Tab should stop at, by name.
@@ -95,14 +93,14 @@ class MainFrameKeyboardTest : public MainFrameTest {
   std::string PressAndFollowFocus(int key, int modifiers = 0) {
     wxWindow* before = wxWindow::FindFocus();
     wxUIActionSimulator().Char(key, modifiers);
-    dialogtest::LoopUntil([before] { return wxWindow::FindFocus() != before; }, kWaitMs);
+    dialogtest::LoopUntil([before] { return wxWindow::FindFocus() != before; }, testsupport::kPatienceMs);
     return FocusName();
   }
 
   // Presses a key and waits until `happened` holds; false when it never did.
   static bool PressAndWait(int key, int modifiers, const std::function<bool()>& happened) {
     wxUIActionSimulator().Char(key, modifiers);
-    return dialogtest::LoopUntil(happened, kWaitMs);
+    return dialogtest::LoopUntil(happened, testsupport::kPatienceMs);
   }
 
   // Ctrl+O asks for files and Ctrl+Q asks to close, wherever the focus is.
@@ -167,7 +165,7 @@ TEST_F(MainFrameKeyboardTest, ShortcutsReachTheWindowWhateverControlWasClickedLa
 TEST_F(MainFrameKeyboardTest, StopAndTheEmptiedListLeaveTheKeysWithAControl) {
   ASSERT_TRUE(DropAndWait({MakeSlowPdf(source_dir_, "slow.pdf")}));
   dialogtest::Click(output_->GetStartButton());
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return output_->GetStopButton()->IsShown(); }, kWaitMs));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return output_->GetStopButton()->IsShown(); }, testsupport::kPatienceMs));
   dialogtest::Click(output_->GetStopButton());
   ASSERT_TRUE(WaitUntilIdle());
   ExpectAddFilesAndCloseByKey();
@@ -212,7 +210,7 @@ TEST_F(MainFrameKeyboardTest, DeleteAndCtrlAStayWithAFocusedTextField) {
     const wxString before = field->GetValue();
     field->ChangeValue("2-5");
     field->SetFocus();
-    ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }, kWaitMs));
+    ASSERT_TRUE(dialogtest::LoopUntil([field] { return field->HasFocus(); }, testsupport::kPatienceMs));
     long from = -1;
     long to = -1;
     EXPECT_TRUE(PressAndWait('A', wxMOD_CONTROL, [&] {
@@ -235,7 +233,7 @@ TEST_F(MainFrameKeyboardTest, TabGoesThroughEveryControlInReadingOrderAndCtrlTab
   dialogtest::Click(range_->GetRangeRadio());  // the range field and Ok take part
   wxWindow* first = tools_->GetButton(ZqToolBar::kAddFileId);
   first->SetFocus();
-  ASSERT_TRUE(dialogtest::LoopUntil([first] { return first->HasFocus(); }, kWaitMs));
+  ASSERT_TRUE(dialogtest::LoopUntil([first] { return first->HasFocus(); }, testsupport::kPatienceMs));
 
   const std::vector<std::string> reading_order = {
       "Add File",      "Add Folder", "Delete",     "Clear All",     "list",          "All",
@@ -262,7 +260,7 @@ TEST_F(MainFrameKeyboardTest, TabGoesThroughEveryControlInReadingOrderAndCtrlTab
   // Plain Tab in the list moves between its cells and stays there.
   list_->GetGrid()->SetGridCursor(0, 0);
   list_->GetGrid()->GetGridWindow()->SetFocus();
-  ASSERT_TRUE(dialogtest::LoopUntil([this] { return FocusName() == "list"; }, kWaitMs));
+  ASSERT_TRUE(dialogtest::LoopUntil([this] { return FocusName() == "list"; }, testsupport::kPatienceMs));
   EXPECT_TRUE(PressAndWait(WXK_TAB, 0, [this] { return list_->GetGrid()->GetGridCursorCol() == 1; }));
   EXPECT_EQ(FocusName(), "list");
 }
@@ -321,11 +319,11 @@ TEST_F(MainFrameKeyboardTest, FocusedSkinnedControlsShowARingAndSpaceOrEnterPres
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     elsewhere->SetFocus();
-    ASSERT_TRUE(dialogtest::LoopUntil([elsewhere] { return elsewhere->HasFocus(); }, kWaitMs));
+    ASSERT_TRUE(dialogtest::LoopUntil([elsewhere] { return elsewhere->HasFocus(); }, testsupport::kPatienceMs));
     c.control->Update();
     const wxImage unfocused = screencap::CaptureClientArea(c.control);
     c.control->SetFocus();
-    ASSERT_TRUE(dialogtest::LoopUntil([&c] { return c.control->HasFocus(); }, kWaitMs));
+    ASSERT_TRUE(dialogtest::LoopUntil([&c] { return c.control->HasFocus(); }, testsupport::kPatienceMs));
     RingPixels ring;
     dialogtest::LoopUntil(
         [&] {
