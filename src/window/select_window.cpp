@@ -547,11 +547,8 @@ wxString SelectWindow::CellToolTip(int row, int column) {
   // The output type chooser's names are short and listed when it opens.
   if (column_kinds_[column] == kOutputType) return wxString();
   const wxString text = GetCellValue(row, column);
-  wxGridCellAttr* attr = grid_->GetOrCreateCellAttr(row, column);
-  const wxFont font = attr->GetFont();
-  attr->DecRef();
   // The grid draws a text cell's value inside a one-pixel margin.
-  return TextIsCut(row, column, text, font, 1) ? text : wxString();
+  return TextIsCut(row, column, text, grid_->GetCellFont(row, column), 1) ? text : wxString();
 }
 
 wxString SelectWindow::StatusToolTip(int row, int column) {

@@ -3,9 +3,8 @@
 #ifndef TARNLY_DOMAIN_SERVICE_DOMAIN_MULTIPAGE_TIFF_H
 #define TARNLY_DOMAIN_SERVICE_DOMAIN_MULTIPAGE_TIFF_H
 
-#include <string>
-
 #include <functional>
+#include <string>
 
 #include "domain/service/domain_image_encoder.h"
 #include "domain/service/domain_tiff_encoder.h"
