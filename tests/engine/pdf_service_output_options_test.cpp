@@ -30,6 +30,7 @@
 #include "domain/service/pdf_service.h"
 #include "support/gif_file.h"
 #include "support/jpeg_file.h"
+#include "support/patience.h"
 #include "support/temp_home.h"
 #include "support/test_pdf.h"
 
@@ -685,12 +686,12 @@ struct PageOneHold {
     ready.insert(page);
     changed.notify_all();
     if (page != 1) return;
-    others_went_on = changed.wait_for(lock, std::chrono::seconds(60), [this] {
+    others_went_on = changed.wait_for(lock, testsupport::kPatience, [this] {
       return std::includes(ready.begin(), ready.end(), wait_for.begin(), wait_for.end());
     });
     if (!stop_asked) return;
     stop_asked = false;
-    changed.wait_for(lock, std::chrono::seconds(60), [this] { return stop_answered; });
+    changed.wait_for(lock, testsupport::kPatience, [this] { return stop_answered; });
   }
 
   static int Progress(void* context, int, int) {

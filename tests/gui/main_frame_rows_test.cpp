@@ -138,7 +138,7 @@ TEST_F(MainFrameRowsTest, CutCellsShowTheirWholeTextUnderThePointer) {
     std::string wide_tip;  // with room for the text
   } cells[] = {
       {0, DomainConvertPDF::kColumnTotalPages, "12", ""},
-      {0, DomainConvertPDF::kColumnSelectedPage, list_->GetCellValue(0, 4).utf8_string(), ""},
+      {0, DomainConvertPDF::kColumnSelectedPage, list_->GetCellValue(0, DomainConvertPDF::kColumnSelectedPage).utf8_string(), ""},
       {0, DomainConvertPDF::kColumnStatus, "100%", ""},
       {1, DomainConvertPDF::kColumnStatus, "Failed\n" + reason, reason},
   };
