@@ -724,7 +724,10 @@ DomainConversionRequest MonoMultipageRequest(const std::string& pdf, const std::
 // still go into the file in order, each holding the pixels of its own
 // black-and-white PNG.
 TEST_F(PdfServiceOutputOptions, BlackAndWhitePagesReadyOutOfTurnGoIntoTheFileInOrder) {
-  const std::string pdf = MakePdf("doc.pdf", 5);
+  // Without the picture: MuPDF keeps one decoded copy of an image for all
+  // workers, at the detail the page that drew it first wanted, so pages
+  // of other sizes may draw it a shade differently from run to run.
+  const std::string pdf = MakePdf("doc.pdf", 5, false);
   service_.dpi = 40;
   service_.color = PDF_COLOR_MONO;
   const std::string png = testsupport::MakeScratchDir("out-of-turn-png");
